@@ -1,0 +1,33 @@
+// Planar pixels of the work page and image blocks (rectangles of pixels in
+// main memory, column by column, each column top down).
+#pragma once
+#include <cstdint>
+
+struct ImageBlock {
+  uint16_t Height;
+  uint16_t Width;
+  // Width x Height pixel bytes follow the header in the same allocation.
+  uint8_t* Pixels() { return reinterpret_cast<uint8_t*>(this) + 4; }
+  const uint8_t* Pixels() const { return reinterpret_cast<const uint8_t*>(this) + 4; }
+};
+
+struct BlockHandle {
+  ImageBlock* Pointer = nullptr;
+  uint32_t Size = 0;  // bytes allocated: pixel count + 4
+};
+
+uint32_t BlockBytes(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void AllocBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, BlockHandle& handle);
+void FreeBlock(BlockHandle& handle);
+// The bytes a block pointer may hold (header included), as AllocBlock gave it.
+uint32_t BlockCapacity(const ImageBlock* block);
+
+void GetBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block);
+void PutBlock(int16_t x, int16_t y, const ImageBlock* block);
+void PutBlockLow(int16_t x, int16_t y, const ImageBlock* block);
+void PutIcon(uint8_t x, uint8_t y, const ImageBlock* block);
+
+uint8_t GetPixel(uint8_t x, uint8_t y);
+void PutPixel(int16_t x, int16_t y, uint8_t colour);
+void XorPixel(int16_t x, int16_t y, uint8_t colour);
+void AndPixel(int16_t x, int16_t y, uint8_t colour);

@@ -1,0 +1,17 @@
+// Video memory as numbered pages of 256 lines x 64 bytes per plane, the
+// VESA bank window, and latch copies between pages.
+#pragma once
+#include <cstdint>
+
+extern int16_t WorkPage;
+extern uint16_t PageOffset;
+extern int16_t PageLines;           // 256, or 324 while ClipToPicture(false) is in force
+extern uint16_t WindowGranularity;  // KB; set by the hardware checks
+
+bool SetVesaWindow(uint16_t bank);
+void SelectPage(int16_t page);
+void ShowPage(int16_t page);
+void CopyPage(int16_t source, int16_t destination);
+void CopyArea(int16_t xs, int16_t ys, int16_t width, int16_t height, int16_t xd, int16_t yd,
+              int16_t source, int16_t destination);
+void FillBank(uint8_t colour);

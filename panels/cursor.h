@@ -1,0 +1,43 @@
+// The program's own mouse cursor, drawn into video memory over a saved
+// background, and the drawing clip switch.
+#pragma once
+#include <cstdint>
+
+#include "display/blocks.h"
+
+constexpr int16_t MenuHeight = 44;
+extern const uint8_t ViewTop[3];      // 0, 16, 44
+extern const int16_t ViewBottom[3];   // 211, 227, 255
+extern int16_t GridX, GridY;          // 0..7: the cursor snaps to multiples of value + 1
+extern bool ClipOn;
+extern int16_t SavedPageLines;
+
+class TCursor {
+ public:
+  int16_t X = 0, Y = 0;
+  int16_t UnderX = 0, UnderY = 0;
+  int16_t RawX = 0, RawY = 0;
+  BlockHandle Under;
+  bool Moved = false;
+  bool ButtonsChanged = false;
+  bool LeftButton = false;
+  bool RightButton = false;
+  bool Visible = false;
+  uint16_t LastButtons = 0;
+
+  void Init();
+  void Done();
+  void Poll();
+  void Show(bool v);
+  void WaitEvent(bool left, bool right);
+  void WaitClickOrKey(bool left, bool right);
+  void WaitAnyButton(bool left, bool right);
+  void WaitButtons(bool left, bool right);
+  void SaveUnder(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+  void Redraw();
+  void ReadButtons();
+};
+
+extern TCursor Mouse;
+
+void ClipToPicture(bool on);

@@ -1,0 +1,60 @@
+// MS-DOS services as the program sees them. Names are DOS names (8.3, upper
+// case, backslashes, drive letters); the machine maps them onto the host.
+// Every call reports failure by its result; nothing throws.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pc::dos {
+
+// File attributes as DOS has them.
+enum : uint8_t {
+  kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolume = 0x08,
+  kDirectory = 0x10, kArchive = 0x20, kAnyFile = 0x3F
+};
+
+using Handle = int;            // -1: no file
+enum class OpenMode { Read, Write, ReadWrite };
+
+Handle Create(const std::string& name);               // create or truncate
+Handle Open(const std::string& name, OpenMode mode);
+int32_t Read(Handle h, void* buffer, uint32_t count);  // bytes read, -1 on error
+int32_t Write(Handle h, const void* buffer, uint32_t count);  // bytes written, -1 on error
+bool Seek(Handle h, uint32_t position);               // from the start
+int32_t FileSize(Handle h);                           // -1 on error
+bool Close(Handle h);                                 // false when buffered data could not be written
+bool Delete(const std::string& name);
+bool Rename(const std::string& from, const std::string& to);  // replaces "to" if it exists
+bool GetAttributes(const std::string& name, uint8_t& attributes);  // 4300h
+
+// Directory search (find first / find next).
+struct SearchRec {
+  std::string name;      // 8.3 name as DOS shows it, upper case
+  uint8_t attr = 0;
+  uint32_t size = 0;
+  uint16_t date = 0, time = 0;  // DOS packed date and time
+  uint32_t state = 0;    // the machine's own search state
+};
+bool FindFirst(const std::string& pattern, uint8_t attributes, SearchRec& rec);
+bool FindNext(SearchRec& rec);
+
+bool ChangeDir(const std::string& path);
+std::string CurrentDir(uint8_t drive = 0);  // 0 = current drive, 1 = A; "C:\HOME\USER" style
+uint8_t GetDrive();                          // 19h: 0 = A
+void SelectDrive(uint8_t drive);             // 0Eh
+void SetDriveMap(uint8_t drive_plus_one);    // 440Fh with BL
+
+// The process.
+std::string ProgramPath();                   // full DOS path of the program file
+std::vector<std::string> Params();           // the command-line parameters, ParamStr(1..)
+uint32_t LargestFreeBlock();                 // bytes the heap can supply in one piece
+
+// Time.
+void GetTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundredths);
+void Delay(uint32_t ms);
+
+// Text-mode output to the screen, code page 437 bytes.
+void WriteText(const std::string& text);
+
+}  // namespace pc::dos

@@ -1,0 +1,66 @@
+// The emulated PC as a front end sees it: one Machine per run, made current
+// for the program with SetCurrent. The components answer the program's port
+// accesses, window accesses, interrupts and DOS calls (bus.h, dos.h).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dos_host.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/vga.h"
+#include "platform/video_bios.h"
+
+namespace pc {
+
+struct MachineConfig {
+  bool mouse_present = true;        // int 33h reset answers FFFFh
+  bool vga_present = true;          // int 10h 1A00h answers 1Ah
+  bool vesa_present = true;         // int 10h 4F00h fills a "VESA" block
+  uint32_t largest_free_block = 0;  // 0: the honest figure of the host
+  uint16_t granularity_kb = 64;     // 0: mode information cannot be read
+  uint32_t video_memory = 1u << 20; // bytes, four planes
+  std::string program_path;         // host path of the program file
+  std::vector<std::string> params;  // the program's command-line parameters
+  uint32_t start_time_ms = 10u * 3600 * 1000;  // time of day at power-on, ms after midnight
+  std::string working_dir;          // host directory made current at start; empty: the process's
+};
+
+class Machine {
+ private:
+  // Declared first: the components below read them while they are built.
+  MachineConfig config_;
+  Host* host_;
+  uint64_t now_ns_ = 0;
+
+ public:
+  Machine(const MachineConfig& config, Host* host);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  const MachineConfig& config() const { return config_; }
+  Host& host() { return *host_; }
+  void set_host(Host* host) { host_ = host; }
+
+  // Virtual time since power-on. Moves only when the program waits (retrace
+  // polling, delays); the front ends pace real time against it.
+  uint64_t now_ns() const { return now_ns_; }
+  void Advance(uint64_t ns) { now_ns_ += ns; }
+
+  Vga vga;
+  VideoBios video_bios;
+  Keyboard keyboard;
+  MouseDevice mouse;
+  DosHost dos;
+};
+
+// The machine that bus.h and dos.h address. Null until a front end sets it.
+void SetCurrent(Machine* machine);
+Machine& Current();
+Machine* CurrentOrNull();
+
+}  // namespace pc

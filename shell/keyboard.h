@@ -1,0 +1,11 @@
+// The keyboard unit: every key as one 16-bit code.
+#pragma once
+#include <cstdint>
+
+extern uint16_t LastKey;  // FFFFh: no key
+
+uint16_t ReadKeyExt();
+bool KeyWaiting();
+bool KeyPoll();
+void FlushKeys();
+void KeyboardInit();  // LastKey := FFFFh, FlushKeys
