@@ -13,3 +13,23 @@ struct TButton {
 extern int16_t HighlightRect[4];
 extern bool HighlightOn;
 extern uint8_t LastContinuous;
+
+// Colours of the highlight frame: drawn in 22, erased in 66.
+constexpr uint8_t HighlightColor = 22;
+constexpr uint8_t HighlightErase = 66;
+
+// Inclusive rectangle tests. Lower bounds compare unsigned, upper bounds
+// signed, so a negative lower bound matches nothing.
+bool MouseInRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+bool PointInRect(int16_t px, int16_t py, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+int16_t Min(int16_t a, int16_t b);
+
+// True if the cursor lies on b placed at (ox, oy); frames it when b asks so.
+bool ButtonHit(int16_t ox, int16_t oy, const TButton& b);
+// Erases the highlight frame once the left button is up.
+void ButtonRelease();
+
+// The modal dialog: two text lines, an icon (bit 1 of flags chooses the
+// other one), yes and no. Either mouse button answers, decided by where it is
+// released. The picture under the dialog is put back. True for yes.
+bool AskYesNo(uint8_t flags, const std::string& line1, const std::string& line2);
