@@ -1,0 +1,3 @@
+#include "panels/color_window.h"
+
+TColorWindow ColorWindow;
