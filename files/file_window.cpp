@@ -1,0 +1,3 @@
+#include "files/file_window.h"
+
+TFilewindow FileWindow;
