@@ -1,0 +1,21 @@
+// Tool 9: fills the 4-connected area of one colour around a pixel of the
+// work page, span by span, over the whole page (columns 0..255, lines
+// 0..255) without the clip test.
+#pragma once
+#include <cstdint>
+
+// The tool: fills at the cursor with CurrentColor (log line first), then
+// waits for both buttons to be up.
+void DrawFloodFill();
+
+// Fills the region of the colour of (x, y) with fill. x and y count as
+// 8-bit values, as the pixel reads and span writes take them.
+void FloodFill(int16_t x, int16_t y, uint8_t fill);
+
+// Fills the run of target through (x, y) and everything connected to it.
+void FloodSpan(int16_t x, int16_t y, uint8_t target, uint8_t fill);
+
+// First and last column of the run of target-coloured pixels of line y that
+// contains x; a pixel at x of another colour gives x + 1 and x - 1.
+int16_t ScanLeft(int16_t x, int16_t y, uint8_t target);
+int16_t ScanRight(int16_t x, int16_t y, uint8_t target);
