@@ -1,6 +1,5 @@
 #include "display/menu.h"
 
-int16_t GridX = 0;
-int16_t GridY = 0;
+// GridX and GridY are defined beside the cursor, which snaps to them.
 bool RepeatLines = true;
 bool FilledBox = true;
