@@ -78,6 +78,15 @@ dos::Handle CreateBeside(const std::string& target, std::string& temp) {
   return h;
 }
 
+// A save may put its file where no file is yet or over an ordinary file;
+// a directory or a read-only file of that name makes it fail, as creating
+// the file in place would.
+bool Replaceable(const std::string& target) {
+  uint8_t attributes = 0;
+  if (!dos::GetAttributes(target, attributes)) return true;
+  return (attributes & (dos::kDirectory | dos::kReadOnly | dos::kVolume)) == 0;
+}
+
 bool WriteAll(dos::Handle h, const void* data, uint32_t count) {
   return dos::Write(h, data, count) == static_cast<int32_t>(count);
 }
@@ -87,7 +96,7 @@ bool WriteAll(dos::Handle h, const void* data, uint32_t count) {
 // `target` stays as it was.
 bool Commit(dos::Handle h, bool ok, const std::string& temp, const std::string& target) {
   if (!dos::Close(h)) ok = false;
-  if (ok && dos::Rename(temp, target)) return true;
+  if (ok && Replaceable(target) && dos::Rename(temp, target)) return true;
   dos::Delete(temp);
   return false;
 }
@@ -159,7 +168,7 @@ bool TFilewindow::SaveSR5() {
     EncodePaletteEntry(r, g, b, &palettes[2 * i]);
   }
   const bool written = WriteAll(h, palettes, sizeof palettes);
-  if (!dos::Close(h) || !written) {
+  if (!dos::Close(h) || !written || !Replaceable(picture_target) || !Replaceable(palette_target)) {
     Abandon(-1, palette_temp);
     Abandon(-1, picture_temp);
     return false;
