@@ -1,0 +1,148 @@
+// Pixels, spans, lines, frames and boxes on the work page.
+#include "drawing/primitives.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "display/blocks.h"
+#include "display/pages.h"
+#include "panels/buttons.h"
+#include "panels/coord_window.h"
+#include "panels/cursor.h"
+#include "platform/bus.h"
+
+namespace {
+
+constexpr uint16_t kSequencerIndex = 0x3C4;
+constexpr uint16_t kSequencerData = 0x3C5;
+constexpr uint8_t kMapMask = 0x02;
+
+}  // namespace
+
+void Plot(int16_t x, int16_t y, uint8_t colour, uint8_t mode) {
+  switch (mode) {
+    case ModeSet: PutPixel(x, y, colour); break;
+    case ModeXor: XorPixel(x, y, colour); break;
+    case ModeAnd: AndPixel(x, y, colour); break;
+    default: break;
+  }
+}
+
+void PlotClipped(int16_t x, int16_t y, uint8_t colour, uint8_t mode) {
+  // With the clip lifted (panels, dialogs, the menu strip) nothing is dropped.
+  if (!ClipOn) {
+    Plot(x, y, colour, mode);
+    return;
+  }
+  if (x < 0 || x > 255 || y < 0 || y > PageLines - 1) return;
+  if (CoordWindow.Shown &&
+      PointInRect(x, y, CoordWindow.X, CoordWindow.Y, static_cast<int16_t>(CoordWindow.X + CoordWidth - 1),
+                  static_cast<int16_t>(CoordWindow.Y + CoordHeight - 1)))
+    return;
+  Plot(x, y, colour, mode);
+}
+
+void FillSpan(uint8_t x1, uint8_t y, uint8_t x2, uint8_t colour) {
+  const unsigned l = x1 < x2 ? x1 : x2;
+  const unsigned r = x1 < x2 ? x2 : x1;
+  // y and the columns are 8-bit, so the span always lies on the page.
+  const uint16_t row = static_cast<uint16_t>(PageOffset + y * 64);
+  const uint8_t left_planes = static_cast<uint8_t>(16 - (1u << (l % 4)));      // planes l mod 4..3
+  const uint8_t right_planes = static_cast<uint8_t>((1u << (r % 4 + 1)) - 1);  // planes 0..r mod 4
+  pc::Out(kSequencerIndex, kMapMask);
+  if (l / 4 == r / 4) {
+    pc::Out(kSequencerData, left_planes & right_planes);
+    pc::WriteWindow(static_cast<uint16_t>(row + l / 4), colour);
+    return;
+  }
+  pc::Out(kSequencerData, left_planes);
+  pc::WriteWindow(static_cast<uint16_t>(row + l / 4), colour);
+  pc::Out(kSequencerData, 0x0F);
+  for (unsigned b = l / 4 + 1; b < r / 4; ++b) pc::WriteWindow(static_cast<uint16_t>(row + b), colour);
+  pc::Out(kSequencerData, right_planes);
+  pc::WriteWindow(static_cast<uint16_t>(row + r / 4), colour);
+}
+
+void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, uint8_t mode) {
+  Mouse.Show(false);
+  int dx = std::abs(x2 - x1);
+  int dy = std::abs(y2 - y1);
+  if (dx == 0 && dy == 0) {
+    // A single point goes through the raw plot, so it is drawn even under the
+    // coordinates window; callers pass clamped cursor positions here.
+    Plot(x1, y1, colour, mode);
+    Mouse.Show(true);
+    return;
+  }
+  // The starting error comes from the horizontal distance before the axes
+  // are exchanged: a steep line starts at half its minor distance and so
+  // takes its minor steps late.
+  int err = dx >> 1;
+  int ax1 = x1, ay1 = y1, ax2 = x2, ay2 = y2;
+  const bool steep = dy >= dx;  // the exact diagonal counts as steep
+  if (steep) {
+    std::swap(dx, dy);
+    std::swap(ax1, ay1);
+    std::swap(ax2, ay2);
+  }
+  const int sx = ax1 < ax2 ? 1 : -1;
+  const int sy = ay1 < ay2 ? 1 : -1;
+  auto plot = [&](int a, int b) {
+    if (steep)
+      PlotClipped(static_cast<int16_t>(b), static_cast<int16_t>(a), colour, mode);
+    else
+      PlotClipped(static_cast<int16_t>(a), static_cast<int16_t>(b), colour, mode);
+  };
+  do {
+    plot(ax1, ay1);
+    err += dy;
+    if (err >= dx) {
+      err -= dx;
+      ay1 += sy;
+    }
+    ax1 += sx;
+  } while (ax1 != ax2);
+  plot(ax2, ay1);
+  Mouse.Show(true);
+}
+
+void HLine(int16_t x1, int16_t y, int16_t x2, uint8_t colour, uint8_t mode) {
+  if (x2 < x1) std::swap(x1, x2);
+  for (int x = x1; x <= x2; ++x) PlotClipped(static_cast<int16_t>(x), y, colour, mode);
+}
+
+void VLine(int16_t x, int16_t y1, int16_t y2, uint8_t colour, uint8_t mode) {
+  if (y2 < y1) std::swap(y1, y2);
+  for (int y = y1; y <= y2; ++y) PlotClipped(x, static_cast<int16_t>(y), colour, mode);
+}
+
+void DrawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, uint8_t mode) {
+  // Every corner is plotted by both edges that meet there, so an XOR frame
+  // leaves its corners alone (the rubber-band rectangles have none).
+  HLine(x1, y1, x2, colour, mode);
+  VLine(x2, y1, y2, colour, mode);
+  HLine(x2, y2, x1, colour, mode);
+  VLine(x1, y2, y1, colour, mode);
+}
+
+void FrameBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, uint8_t mode) {
+  Mouse.Show(false);
+  DrawFrame(x1, y1, x2, y2, colour, mode);
+  Mouse.Show(true);
+}
+
+void FillArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, uint8_t mode) {
+  // The lines are not put in order: y1 > y2 draws nothing.
+  for (int y = y1; y <= y2; ++y) HLine(x1, static_cast<int16_t>(y), x2, colour, mode);
+}
+
+void FillBox(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, uint8_t colour, uint8_t mode) {
+  Mouse.Show(false);
+  for (int y = y1; y <= y2; ++y) {
+    if (mode == ModeSet)
+      FillSpan(x1, static_cast<uint8_t>(y), x2, colour);  // does not spare the coordinates window
+    else
+      HLine(x1, static_cast<int16_t>(y), x2, colour, mode);
+  }
+  Mouse.Show(true);
+}

@@ -1,0 +1,139 @@
+// The coordinates window with its numbers and the 3x loupe.
+#include "panels/coord_window.h"
+
+#include <cstdint>
+
+#include "display/blocks.h"
+#include "display/crtc.h"
+#include "display/pages.h"
+#include "drawing/glyph_text.h"
+#include "files/strings.h"
+#include "panels/buttons.h"
+#include "panels/cursor.h"
+#include "panels/dialog.h"
+#include "platform/bus.h"
+
+// The slot whose picture is in page 2; kept by the picture slots. Until that
+// unit is linked in, the window shows picture 1.
+// TODO: include display/slots.h once the picture slots exist.
+extern int16_t PictureSlot __attribute__((weak));
+
+TCoordWindow CoordWindow;
+
+namespace {
+
+constexpr int16_t kArtX = 104, kArtY = 52;
+constexpr uint16_t kSequencerIndex = 0x3C4, kSequencerData = 0x3C5;
+constexpr uint16_t kGraphicsIndex = 0x3CE, kGraphicsData = 0x3CF;
+
+int16_t CurrentPicture() { return &PictureSlot ? PictureSlot : 0; }
+
+void DrawNumbers(const TCoordWindow& w) {
+  auto at = [&](int16_t dx, int16_t dy, const std::string& s) {
+    DrawText(static_cast<uint8_t>(w.X + dx), static_cast<int16_t>(w.Y + dy), s);
+  };
+  at(56, 6, ZeroPad(static_cast<uint16_t>(Mouse.X), 3));
+  at(84, 6, ZeroPad(static_cast<uint16_t>(Mouse.Y), 3));
+  at(56, 19, ZeroPad(static_cast<uint16_t>(w.StartX), 3));
+  at(84, 19, ZeroPad(static_cast<uint16_t>(w.StartY), 3));
+  at(56, 32, ZeroPad(static_cast<uint16_t>(w.DistX), 3));
+  at(84, 32, ZeroPad(static_cast<uint16_t>(w.DistY), 3));
+  at(112, 32, IntToStr(CurrentPicture() + 1));
+}
+
+}  // namespace
+
+void TCoordWindow::Init() {
+  X = 124;
+  Y = 0;
+  CursorOver = false;
+  Shown = false;
+  AllocBlock(kArtX, kArtY, kArtX + CoordWidth - 1, kArtY + CoordHeight - 1, CoordUnder);
+  GetBlock(X, Y, static_cast<int16_t>(X + CoordWidth - 1), static_cast<int16_t>(Y + CoordHeight - 1),
+           CoordUnder.Pointer);
+}
+
+void TCoordWindow::Done() { FreeBlock(CoordUnder); }
+
+void TCoordWindow::ResetMeasure() { StartX = StartY = DistX = DistY = 0; }
+
+void TCoordWindow::Show() {
+  if (Shown) return;
+  const bool visible = Mouse.Visible;
+  if (visible) Mouse.Show(false);
+  // With the clip on, a window at line 211 saves and draws only down to line
+  // 255: its last artwork line is cut off at the bottom edge.
+  GetBlock(X, Y, static_cast<int16_t>(X + CoordWidth - 1), static_cast<int16_t>(Y + CoordHeight - 1),
+           CoordUnder.Pointer);
+  CopyArea(kArtX, kArtY, CoordWidth, CoordHeight, X, Y, 0, WorkPage);
+  ClipToPicture(false);
+  DrawNumbers(*this);
+  DrawLoupe(static_cast<int16_t>(X + 4), static_cast<int16_t>(Y + 5));
+  ClipToPicture(true);
+  Shown = true;
+  if (visible) Mouse.Show(true);
+}
+
+void TCoordWindow::Hide() {
+  if (!Shown) return;
+  const bool visible = Mouse.Visible;
+  Mouse.Show(false);
+  // Every byte goes back, zero included, so no window artwork stays in a
+  // picture that holds pixel value 0.
+  PutBlockOpaque(X, Y, CoordUnder.Pointer);
+  if (visible) Mouse.Show(true);
+  Shown = false;
+}
+
+void TCoordWindow::Jump() {
+  WaitRetrace();
+  Hide();
+  Y = (Y == 0) ? static_cast<int16_t>(MenuHeight + 212 - 45) : 0;
+  Show();
+  CursorOver = false;
+}
+
+void TCoordWindow::Refresh() {
+  if (!Shown) return;
+  if (!Mouse.Moved && !Mouse.ButtonsChanged) return;
+  // The window plus a margin of 4 columns to its left and 4 lines below.
+  CursorOver = MouseInRect(static_cast<int16_t>(X - 4), Y, static_cast<int16_t>(X + CoordWidth - 1),
+                           static_cast<int16_t>(Y + CoordHeight - 1 + 4));
+  ClipToPicture(false);
+  DrawNumbers(*this);
+  // The loupe must not show the cursor itself.
+  Mouse.Show(false);
+  DrawLoupe(static_cast<int16_t>(X + 4), static_cast<int16_t>(Y + 5));
+  Mouse.Show(true);
+  ClipToPicture(true);
+}
+
+void TCoordWindow::DrawLoupe(int16_t x, int16_t y) {
+  const int sx = Mouse.X - 4 < 0 ? 0 : Mouse.X - 4;
+  const int sy = Mouse.Y - 4 < 0 ? 0 : Mouse.Y - 4;
+  const unsigned group = static_cast<uint16_t>(x) / 4;
+  pc::DisableInterrupts();
+  // Planes 1..3 of each 4-pixel group take the source pixel; plane 0 and the
+  // fourth line of every cell keep the artwork, which draws the grid.
+  pc::Out(kSequencerIndex, 0x02);
+  pc::Out(kSequencerData, 0x0E);
+  pc::Out(kGraphicsIndex, 0x04);
+  for (int r = 0; r < 9; ++r) {
+    for (int c = 0; c < 9; ++c) {
+      // Planar address order: past column 255 the walk goes on with the
+      // first pixels of the next line.
+      const int p = sx + c;
+      const uint32_t src = PageOffset + static_cast<uint32_t>(sy + r) * 64 + static_cast<uint32_t>(p / 4);
+      uint8_t v = 0;
+      if (src <= 0xFFFF) {  // pixels beyond the window read as 0
+        pc::Out(kGraphicsData, static_cast<uint8_t>(p % 4));
+        v = pc::ReadWindow(static_cast<uint16_t>(src));
+      }
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t dst = PageOffset + static_cast<uint32_t>(y + 4 * r + k) * 64 + group + c;
+        if (y + 4 * r + k >= 0 && dst <= 0xFFFF) pc::WriteWindow(static_cast<uint16_t>(dst), v);
+      }
+    }
+  }
+  pc::EnableInterrupts();
+}
