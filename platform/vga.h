@@ -375,6 +375,7 @@ class Vga {
   void UpdateMode();
   uint64_t TimeOfDot(uint64_t dot) const;
   uint64_t DotAt(uint64_t ns) const;
+  uint64_t NextRetraceStartAfter(uint64_t ns) const;
   uint8_t InputStatus();
   void WriteSeq(uint8_t index, uint8_t value);
   void WriteCrtc(uint8_t index, uint8_t value);

@@ -11,10 +11,6 @@ namespace pc {
 
 class Machine;
 
-// The register tables of the two BIOS modes.
-VgaRegisters Mode13hRegisters();
-VgaRegisters Mode3Registers();
-
 class VideoBios {
  public:
   explicit VideoBios(Machine& m);
