@@ -53,9 +53,10 @@ void PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line
 
   // A run may carry on from one line into the next. The bytes of a line
   // past the width are the writer's padding: counted, never drawn, so the
-  // next line starts at column 0 and the picture does not shear.
+  // next line starts at column 0 and the picture does not shear. A run that
+  // goes on past the picture's last line draws nothing there.
   auto emit = [&](uint8_t v) {
-    if (x < 256 && x >= 0 && x < reader.PcxWidth && y >= 0 && y < end) {
+    if (x < 256 && x >= 0 && x < reader.PcxWidth && y >= 0 && y < end && y < last) {
       PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), v);
     }
     if (++x >= line_bytes) {
