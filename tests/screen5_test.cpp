@@ -1,0 +1,378 @@
+// Screen-5 picture files: .GE5 and .SR5 with .PL5, saved and loaded on the
+// work page and the DAC; MSX BSAVE dumps built from the MSX VRAM layout.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "files/file_window.h"
+#include "files/screen5.h"
+#include "tests/files_test_support.h"
+
+namespace {
+
+using files_test::Bytes;
+using files_test::Page;
+
+// The colour number a test picture has at (x, y).
+uint8_t Colour(int x, int y) { return static_cast<uint8_t>(((x * 7 + y * 3) ^ (x >> 2) ^ (y >> 3)) & 15); }
+
+// 64 KB of MSX VRAM in screen 5: 256 lines of 128 bytes, two pixels a byte
+// with the left one in the high nibble; the palette table at 7680h.
+Bytes MsxVram() {
+  Bytes vram(0x10000);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 128; ++x) vram[128 * y + x] = static_cast<uint8_t>(Colour(2 * x, y) << 4 | Colour(2 * x + 1, y));
+  // A palette of its own in the table (0RRR0BBB, 00000GGG).
+  for (int i = 0; i < 16; ++i) {
+    vram[0x7680 + 2 * i] = static_cast<uint8_t>((i & 7) << 4 | (7 - (i & 7)));
+    vram[0x7681 + 2 * i] = static_cast<uint8_t>((i * 3) & 7);
+  }
+  return vram;
+}
+
+// What MSX-BASIC's BSAVE writes for VRAM start..end: FEh, start, end and
+// execution address as little-endian words, then the bytes.
+Bytes Bsave(const Bytes& vram, uint16_t start, uint16_t end) {
+  Bytes file = {0xFE, static_cast<uint8_t>(start), static_cast<uint8_t>(start >> 8), static_cast<uint8_t>(end),
+                static_cast<uint8_t>(end >> 8), 0x00, 0x00};
+  file.insert(file.end(), vram.begin() + start, vram.begin() + end + 1);
+  return file;
+}
+
+// A header and `count` bytes of picture data from the test VRAM.
+Bytes ScreenFile(size_t count) {
+  Bytes vram = MsxVram();
+  Bytes file(BsaveHeader, BsaveHeader + 7);
+  for (size_t i = 0; i < count; ++i) file.push_back(i < vram.size() ? vram[i] : static_cast<uint8_t>(i * 13));
+  return file;
+}
+
+class Screen5Test : public files_test::MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    window_.FileName = "PIC";
+    window_.FileType = 4;
+    SelectPage(3);
+  }
+
+  // Page 3 gets the test picture in bank `base`, its lines 212..255 other
+  // values that no save may take.
+  static void DrawPicture(uint16_t base) {
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x)
+        PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                 static_cast<uint8_t>(y < 212 ? base + Colour(x, y) : 0x30 + (x & 7)));
+  }
+
+  // Colours of the entries first..first+count-1, with components that are
+  // multiples of 9 and some that are not.
+  static void SetColours(int first, int count) {
+    for (int i = first; i < first + count; ++i)
+      SetDacColor(static_cast<uint8_t>(i), static_cast<uint8_t>((i * 9) % 72 == 63 ? 62 : (i * 9) % 72),
+                  static_cast<uint8_t>((i * 5) % 64), static_cast<uint8_t>(63 - (i % 8) * 9));
+  }
+
+  // The colours a save of `saved` stores and a load gives back: each
+  // component rounded down to a multiple of 9.
+  static DacBlock Rounded(const DacBlock& saved) {
+    DacBlock r = saved;
+    for (auto& c : r) c = static_cast<uint8_t>(c / 9 * 9);
+    return r;
+  }
+
+  static void ExpectEntries(const DacBlock& actual, const DacBlock& expected, int first, int count, int from) {
+    for (int i = 0; i < count; ++i)
+      for (int c = 0; c < 3; ++c)
+        ASSERT_EQ(actual[3 * (first + i) + c], expected[3 * (from + i) + c]) << "entry " << first + i << " component " << c;
+  }
+
+  TFilewindow window_;
+};
+
+TEST_F(Screen5Test, Ge5RoundTripKeepsPixelsAndRoundsColours) {
+  // Saved from bank 3, loaded into bank 1: the file holds colour numbers and
+  // the picture's own 16 colours, whatever bank they were in.
+  ColorWindow.PaletteBase = 176;
+  DrawPicture(176);
+  SetColours(0, 256);
+  const DacBlock saved = ReadDac();
+  ASSERT_TRUE(window_.SaveGE5());
+
+  const Bytes file = ReadHostFile(Host("PIC.GE5"));
+  ASSERT_EQ(file.size(), 27175u);
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + 7), Bytes(BsaveHeader, BsaveHeader + 7));
+  EXPECT_EQ(file[7], Colour(0, 0) << 4 | Colour(1, 0));                        // left pixel high
+  EXPECT_EQ(file[7 + 128 * 211 + 127], Colour(254, 211) << 4 | Colour(255, 211));
+  uint8_t entry[2];
+  EncodePaletteEntry(saved[3 * 177], saved[3 * 177 + 1], saved[3 * 177 + 2], entry);
+  EXPECT_EQ(file[27143 + 2], entry[0]);
+  EXPECT_EQ(file[27143 + 3], entry[1]);
+  EXPECT_EQ(Listing(), std::vector<std::string>{"PIC.GE5"});
+
+  FillPage(3, 1);
+  const Page before = ReadPage(3);
+  const DacBlock other = SetArbitraryDac(5);
+  ColorWindow.PaletteBase = 144;
+  ASSERT_TRUE(window_.LoadGE5());
+  EXPECT_EQ(window_.BytesRead, 27168);
+  EXPECT_EQ(window_.PictureBuffer, nullptr);
+
+  const Page after = ReadPage(3);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x)
+      ASSERT_EQ(after[y * 256 + x], y < 212 ? 144 + Colour(x, y) : before[y * 256 + x]) << x << "," << y;
+  const DacBlock loaded = ReadDac();
+  ExpectEntries(loaded, Rounded(saved), 144, 16, 176);
+  ExpectEntries(loaded, other, 0, 144, 0);
+  ExpectEntries(loaded, other, 160, 96, 160);
+  EXPECT_EQ(loaded[3 * 144], saved[3 * 176] / 9 * 9);
+}
+
+TEST_F(Screen5Test, Sr5RoundTripCarriesAllEightPalettes) {
+  // The palette file always holds entries 128..255, whatever bank is current.
+  window_.FileType = 3;
+  ColorWindow.PaletteBase = 160;
+  DrawPicture(160);
+  SetColours(0, 256);
+  const DacBlock saved = ReadDac();
+  ASSERT_TRUE(window_.SaveSR5());
+  EXPECT_EQ(ReadHostFile(Host("PIC.SR5")).size(), 27143u);
+  EXPECT_EQ(ReadHostFile(Host("PIC.PL5")).size(), 256u);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"PIC.PL5", "PIC.SR5"}));
+
+  const DacBlock other = SetArbitraryDac(9);
+  ColorWindow.PaletteBase = 128;
+  ASSERT_TRUE(window_.LoadSR5());
+  EXPECT_EQ(window_.BytesRead, 27136);
+  const Page after = ReadPage(3);
+  for (int y = 0; y < 212; ++y)
+    for (int x = 0; x < 256; ++x) ASSERT_EQ(after[y * 256 + x], 128 + Colour(x, y)) << x << "," << y;
+  const DacBlock loaded = ReadDac();
+  ExpectEntries(loaded, Rounded(saved), 128, 128, 128);
+  ExpectEntries(loaded, other, 0, 128, 0);
+}
+
+TEST_F(Screen5Test, LevelsSurviveExactlyAndOtherComponentsRoundDown) {
+  // 62 is no level: it is stored as 6 and comes back as 54; 63 is 7.
+  SetDacColor(128, 62, 63, 8);
+  SetDacColor(129, 27, 9, 0);
+  ASSERT_TRUE(window_.SaveGE5());
+  const Bytes file = ReadHostFile(Host("PIC.GE5"));
+  EXPECT_EQ(file[27143], 0x60);  // red 6, blue 0
+  EXPECT_EQ(file[27144], 0x07);  // green 7
+  SetDacColor(128, 1, 1, 1);
+  SetDacColor(129, 1, 1, 1);
+  ASSERT_TRUE(window_.LoadGE5());
+  uint8_t r, g, b;
+  GetDacColor(128, r, g, b);
+  EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{54, 63, 0}));
+  GetDacColor(129, r, g, b);
+  EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{27, 9, 0}));
+}
+
+// MSX BSAVE dumps of the screen-5 VRAM page, as they come from MSX disks.
+struct DumpCase {
+  const char* what;
+  uint16_t end;           // last VRAM address in the dump
+  size_t file_size;
+  int lines;              // lines the load draws
+  uint16_t palette_at;    // VRAM address of the 32 bytes taken as palette
+};
+
+class Screen5DumpTest : public Screen5Test, public ::testing::WithParamInterface<DumpCase> {};
+
+TEST_P(Screen5DumpTest, ShowsItsLinesAndTakesTheLastBytesAsPalette) {
+  const DumpCase& c = GetParam();
+  const Bytes vram = MsxVram();
+  const Bytes file = Bsave(vram, 0x0000, c.end);
+  ASSERT_EQ(file.size(), c.file_size);
+  WriteHostFile(Host("PIC.GE5"), file);
+  FillPage(3, 2);
+  const Page before = ReadPage(3);
+  const DacBlock other = SetArbitraryDac(3);
+
+  ASSERT_TRUE(window_.LoadGE5());
+  const Page after = ReadPage(3);
+  const size_t data = file.size() - 7;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const size_t at = 128 * y + x / 2;
+      // Bytes behind the end of the dump show colour 0 of the picture.
+      const uint8_t nibble = at < data ? (x % 2 ? vram[at] & 15 : vram[at] >> 4) : 0;
+      ASSERT_EQ(after[y * 256 + x], y < c.lines ? 128 + nibble : before[y * 256 + x]) << x << "," << y;
+    }
+  const DacBlock dac = ReadDac();
+  for (int i = 0; i < 16; ++i) {
+    uint8_t r, g, b;
+    DecodePaletteEntry(&vram[c.palette_at + 2 * i], r, g, b);
+    EXPECT_EQ((std::array<int, 3>{dac[3 * (128 + i)], dac[3 * (128 + i) + 1], dac[3 * (128 + i) + 2]}),
+              (std::array<int, 3>{r, g, b}))
+        << "entry " << i;
+  }
+  ExpectEntries(dac, other, 0, 128, 0);
+  ExpectEntries(dac, other, 144, 112, 144);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dumps, Screen5DumpTest,
+    ::testing::Values(DumpCase{"Full", 0x769F, 30375, 256, 0x7680},   // BASIC's whole screen-5 page
+                      DumpCase{"Page", 0x7FFF, 32775, 256, 0x7FE0},   // 32 KB: its last 32 bytes
+                      DumpCase{"Picture", 0x69FF, 27143, 212, 0x69E0}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The line rule decides from the bytes behind the header, as a signed
+// 16-bit difference; only the first 65501 bytes behind the header are read.
+struct LinesCase {
+  size_t data;       // bytes behind the header in the file
+  bool mark;         // "Brimtal" right behind line 211
+  int lines;
+};
+
+class Screen5LinesTest : public Screen5Test, public ::testing::WithParamInterface<LinesCase> {};
+
+TEST_P(Screen5LinesTest, LineCountAndPaletteFollowTheBytesRead) {
+  const LinesCase& c = GetParam();
+  Bytes file = ScreenFile(c.data);
+  if (c.mark) std::copy(kForeignDataMark, kForeignDataMark + 7, file.begin() + 27143);
+  WriteHostFile(Host("PIC.GE5"), file);
+  FillPage(3, 4);
+  const Page before = ReadPage(3);
+  ASSERT_TRUE(window_.LoadGE5());
+  const size_t read = std::min<size_t>(c.data, 65501);
+  EXPECT_EQ(window_.BytesRead, read);
+  const Page after = ReadPage(3);
+  EXPECT_NE(after[211 * 256 + 9], before[211 * 256 + 9]);
+  EXPECT_EQ(after[212 * 256 + 9] != before[212 * 256 + 9], c.lines == 256);
+  EXPECT_EQ(after[255 * 256 + 9] != before[255 * 256 + 9], c.lines == 256);
+  uint8_t r, g, b, er, eg, eb;
+  GetDacColor(131, r, g, b);
+  DecodePaletteEntry(&file[7 + read - 32 + 6], er, eg, eb);
+  EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{er, eg, eb}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rule, Screen5LinesTest,
+                         ::testing::Values(LinesCase{27136, false, 212}, LinesCase{27168, false, 212},
+                                           LinesCase{27392, false, 212}, LinesCase{27393, false, 256},
+                                           LinesCase{33023, false, 256}, LinesCase{33024, false, 212},
+                                           LinesCase{30368, true, 212}, LinesCase{65501, false, 212},
+                                           LinesCase{70000, false, 212}));
+
+TEST_F(Screen5Test, ShortGe5DrawsWhatItHoldsAndKeepsTheColours) {
+  // Fewer than 32 bytes: no palette to take; the rest of the picture is
+  // colour 0, never the bytes of an earlier load.
+  FillPage(3, 6);
+  const DacBlock dac = SetArbitraryDac(7);
+  for (size_t data : {size_t{10}, size_t{0}}) {
+    WriteHostFile(Host("PIC.GE5"), ScreenFile(data));
+    ASSERT_TRUE(window_.LoadGE5());
+    EXPECT_EQ(window_.BytesRead, data);
+    const Page after = ReadPage(3);
+    const Bytes vram = MsxVram();
+    for (int y = 0; y < 212; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const size_t at = 128 * y + x / 2;
+        const uint8_t nibble = at < data ? (x % 2 ? vram[at] & 15 : vram[at] >> 4) : 0;
+        ASSERT_EQ(after[y * 256 + x], 128 + nibble) << data << ": " << x << "," << y;
+      }
+    EXPECT_EQ(ReadDac(), dac);
+  }
+  // A file shorter than its header is an empty picture.
+  WriteHostFile(Host("PIC.GE5"), Bytes{0xFE, 0x00});
+  ASSERT_TRUE(window_.LoadGE5());
+  EXPECT_EQ(ReadPage(3)[0], 128);
+  EXPECT_EQ(ReadDac(), dac);
+}
+
+TEST_F(Screen5Test, MissingFileChangesNothing) {
+  FillPage(3, 8);
+  const Page before = ReadPage(3);
+  const DacBlock dac = SetArbitraryDac(8);
+  EXPECT_FALSE(window_.LoadGE5());
+  window_.FileType = 3;
+  EXPECT_FALSE(window_.LoadSR5());
+  EXPECT_EQ(ReadPage(3), before);
+  EXPECT_EQ(ReadDac(), dac);
+  EXPECT_EQ(window_.PictureBuffer, nullptr);
+  EXPECT_TRUE(Listing().empty());
+}
+
+TEST_F(Screen5Test, Sr5WithoutAFullPaletteFileKeepsTheColours) {
+  window_.FileType = 3;
+  WriteHostFile(Host("PIC.SR5"), ScreenFile(27136));
+  const DacBlock dac = SetArbitraryDac(10);
+  for (bool with_short_palette : {false, true}) {
+    if (with_short_palette) WriteHostFile(Host("PIC.PL5"), Bytes(255, 0x77));
+    FillPage(3, 10);
+    ASSERT_TRUE(window_.LoadSR5());
+    EXPECT_EQ(ReadPage(3)[1], 128 + Colour(1, 0));
+    EXPECT_EQ(ReadDac(), dac);
+  }
+}
+
+TEST_F(Screen5Test, SaveReplacesAnOldFileWhole) {
+  DrawPicture(128);
+  WriteHostFile(Host("PIC.GE5"), Bytes(40000, 0xAB));  // longer than any save
+  ASSERT_TRUE(window_.SaveGE5());
+  const Bytes file = ReadHostFile(Host("PIC.GE5"));
+  ASSERT_EQ(file.size(), 27175u);
+  EXPECT_EQ(file[8], Colour(2, 0) << 4 | Colour(3, 0));
+  EXPECT_EQ(Listing(), std::vector<std::string>{"PIC.GE5"});
+}
+
+// Saves that cannot finish: the old files stay as they were, no temporary
+// file stays behind, and the save reports false.
+struct FailedSaveCase {
+  const char* what;
+  uint8_t type;           // 3 .SR5, 4 .GE5
+  const char* blocker;    // a host entry in the way
+  bool directory;         // the blocker is a directory, else a read-only file
+};
+
+class Screen5FailedSaveTest : public Screen5Test, public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(Screen5FailedSaveTest, LeavesTheOldFilesAlone) {
+  const FailedSaveCase& c = GetParam();
+  window_.FileType = c.type;
+  DrawPicture(128);
+  const Bytes old_picture(27143, 0x11), old_palette(256, 0x22);
+  WriteHostFile(Host(c.type == 3 ? "PIC.SR5" : "PIC.GE5"), old_picture);
+  if (c.type == 3) WriteHostFile(Host("PIC.PL5"), old_palette);
+  const auto blocker = Host(c.blocker);
+  if (c.directory) {
+    std::filesystem::remove(blocker);
+    std::filesystem::create_directory(blocker);
+  } else {
+    chmod(blocker.c_str(), 0444);
+  }
+  const auto listing = Listing();
+
+  EXPECT_FALSE(c.type == 3 ? window_.SaveSR5() : window_.SaveGE5());
+  EXPECT_EQ(Listing(), listing);
+  for (const char* name : {"PIC.SR5", "PIC.GE5", "PIC.PL5"}) {
+    if (!std::filesystem::is_regular_file(Host(name))) continue;
+    EXPECT_EQ(ReadHostFile(Host(name)), std::string(name) == "PIC.PL5" ? old_palette : old_picture) << name;
+  }
+  EXPECT_EQ(machine_->dos.OpenFiles(), 0);
+  EXPECT_EQ(window_.PictureBuffer, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocked, Screen5FailedSaveTest,
+    ::testing::Values(FailedSaveCase{"Ge5OverDirectory", 4, "PIC.GE5", true},
+                      FailedSaveCase{"Ge5OverReadOnly", 4, "PIC.GE5", false},
+                      FailedSaveCase{"Sr5OverDirectory", 3, "PIC.SR5", true},
+                      FailedSaveCase{"Sr5PaletteOverDirectory", 3, "PIC.PL5", true},
+                      FailedSaveCase{"Sr5PaletteReadOnly", 3, "PIC.PL5", false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Screen5Test, SaveIntoAMissingDirectoryCreatesNothing) {
+  window_.FileName = "NOSUCH\\PIC";
+  EXPECT_FALSE(window_.SaveGE5());
+  window_.FileType = 3;
+  EXPECT_FALSE(window_.SaveSR5());
+  EXPECT_TRUE(Listing().empty());
+  EXPECT_EQ(machine_->dos.OpenFiles(), 0);
+}
+
+}  // namespace
