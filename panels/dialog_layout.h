@@ -1,0 +1,21 @@
+// Geometry of the yes/no dialog beyond its buttons (YesButton, NoButton and
+// the artwork rectangles are in panels/dialog.h): where the icon, the two
+// buttons and the two text lines go, relative to the dialog's origin. Every
+// latch copy lands on a multiple of 4 columns, so with the origin at column
+// 53 the picture starts at column 52, one column left of the origin.
+#pragma once
+#include <cstdint>
+
+#include "panels/dialog.h"
+
+constexpr int16_t DialogIconDX = 3, DialogIconDY = 8;    // icon copied to origin + (3, 8)
+constexpr int16_t DialogYesDX = 52, DialogNoDX = 84;     // buttons copied to origin + (dx, 35)
+constexpr int16_t DialogButtonDY = 35;
+constexpr int16_t DialogTextDX = 38;                     // both text lines start at origin x + 38
+constexpr int16_t DialogLine1DY = 10, DialogLine2DY = 20;
+constexpr int16_t DialogTextChars = 29;                  // glyphs that fit right of the text start
+
+// Column of the dialog picture (0..151) where a dialog-relative column lands.
+constexpr int16_t DialogPictureColumn(int16_t dx) {
+  return static_cast<int16_t>((DialogX + dx) / 4 * 4 - DialogX / 4 * 4);
+}
