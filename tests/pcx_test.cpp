@@ -14,6 +14,8 @@ namespace {
 
 using files_test::Bytes;
 using files_test::Page;
+using files_test::ReadHostFile;
+using files_test::WriteHostFile;
 
 // The four pages of the CPU window at position 0.
 using Window = std::array<Page, 4>;

@@ -12,6 +12,8 @@ namespace {
 
 using files_test::Bytes;
 using files_test::Page;
+using files_test::ReadHostFile;
+using files_test::WriteHostFile;
 
 // The colour number a test picture has at (x, y).
 uint8_t Colour(int x, int y) { return static_cast<uint8_t>(((x * 7 + y * 3) ^ (x >> 2) ^ (y >> 3)) & 15); }
