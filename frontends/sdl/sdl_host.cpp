@@ -1,0 +1,311 @@
+#include "frontends/sdl/sdl_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "frontends/common/cp437.h"
+#include "frontends/sdl/sdl_keys.h"
+#include "frontends/sdl/terminal.h"
+#include "platform/machine.h"
+
+namespace front {
+
+namespace {
+
+constexpr int kScreen = pc::Vga::kScreenWidth;
+constexpr uint16_t kEscapeKey = 0x011B;
+// Behind by more than this (the terminal key wait, a slow machine), the
+// clock is taken as it is instead of racing to catch up.
+constexpr auto kMaxLag = std::chrono::milliseconds(250);
+// Events are looked at about once a frame during long delays.
+constexpr auto kPumpInterval = std::chrono::milliseconds(15);
+constexpr auto kDoubleClose = std::chrono::seconds(2);
+
+bool EnvFlag(const char* name, bool fallback) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return fallback;
+  const std::string s(v);
+  if (s == "1" || s == "yes" || s == "on" || s == "true") return true;
+  if (s == "0" || s == "no" || s == "off" || s == "false") return false;
+  std::fprintf(stderr, "piq: %s=%s is not 0 or 1; ignored\n", name, v);
+  return fallback;
+}
+
+}  // namespace
+
+WindowSettings WindowSettingsFromEnvironment() {
+  WindowSettings s;
+  if (const char* v = std::getenv("PIQ_SCALE"); v && *v) {
+    char* end = nullptr;
+    const long n = std::strtol(v, &end, 10);
+    if (*end == '\0' && n >= 1 && n <= 16) s.scale = static_cast<int>(n);
+    else std::fprintf(stderr, "piq: PIQ_SCALE=%s is not a whole number from 1 to 16; ignored\n", v);
+  }
+  s.fullscreen = EnvFlag("PIQ_FULLSCREEN", false);
+  if (const char* v = std::getenv("PIQ_ASPECT"); v && *v) {
+    if (!ParseAspect(v, s.aspect)) std::fprintf(stderr, "piq: PIQ_ASPECT=%s is not like 1:1 or 4:3; ignored\n", v);
+  }
+  return s;
+}
+
+SdlHost::SdlHost(const WindowSettings& settings)
+    : settings_(settings), frame_(kScreen * kScreen), shown_(kScreen * kScreen) {}
+
+SdlHost::~SdlHost() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdl_started_) SDL_Quit();
+}
+
+void SdlHost::OpenWindow() {
+  if (window_) {
+    SDL_ShowWindow(window_);
+    return;
+  }
+  // Without this, relative motion is scaled by the renderer's logical size
+  // and fractions of a pixel are lost.
+  SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "piq: cannot start SDL: %s\n", SDL_GetError());
+    throw pc::RunEnded{1};
+  }
+  sdl_started_ = true;
+  const ViewRect size = WindowForScale(settings_.scale, settings_.aspect, kScreen);
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  fullscreen_ = settings_.fullscreen;
+  window_ = SDL_CreateWindow("Piq+", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
+  if (!window_) {
+    std::fprintf(stderr, "piq: cannot open a window: %s\n", SDL_GetError());
+    throw pc::RunEnded{1};
+  }
+  SDL_SetWindowMinimumSize(window_, 64, 64);
+  // No vsync: the frames are paced against the card's own frame rate.
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    std::fprintf(stderr, "piq: cannot render to the window: %s\n", SDL_GetError());
+    throw pc::RunEnded{1};
+  }
+  // The renderers refuse 8-bit paletted textures: the card composes the
+  // frame through its DAC into 32-bit pixels.
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreen, kScreen);
+  if (!texture_) {
+    std::fprintf(stderr, "piq: cannot make the screen texture: %s\n", SDL_GetError());
+    throw pc::RunEnded{1};
+  }
+  last_pump_ = Clock::now();
+  redraw_ = true;
+  UpdateTitle();
+}
+
+void SdlHost::UpdateTitle() {
+  if (!window_) return;
+  SDL_SetWindowTitle(window_, captured_ ? "Piq+ - mouse captured (Ctrl+F10 releases it)"
+                                        : "Piq+ - click into the window to capture the mouse");
+}
+
+void SdlHost::Capture(pc::Machine& m, bool on) {
+  if (!window_ || on == captured_) return;
+  if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0 && on) return;
+  captured_ = on;
+  mickeys_x_.Reset();
+  mickeys_y_.Reset();
+  if (!on) {
+    // Buttons held when the pointer leaves would stay down for the program.
+    m.mouse.SetButton(pc::MouseDevice::kLeft, false);
+    m.mouse.SetButton(pc::MouseDevice::kRight, false);
+  }
+  UpdateTitle();
+}
+
+void SdlHost::CloseRequested(pc::Machine& m) {
+  const auto now = Clock::now();
+  if (close_pending_ && now - last_close_ < kDoubleClose) throw pc::RunEnded{0};
+  close_pending_ = true;
+  last_close_ = now;
+  // The program asks its own quit question where it reads keys.
+  m.keyboard.Push(kEscapeKey);
+}
+
+void SdlHost::HandleKey(pc::Machine& m, const SDL_KeyboardEvent& k) {
+  const SDL_Keymod mod = static_cast<SDL_Keymod>(k.keysym.mod);
+  const SDL_Scancode sc = k.keysym.scancode;
+  // Host hotkeys never reach the program.
+  if (sc == SDL_SCANCODE_F10 && (mod & KMOD_CTRL)) {
+    if (k.repeat == 0) Capture(m, false);
+    return;
+  }
+  if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (mod & KMOD_ALT)) {
+    if (k.repeat == 0) {
+      fullscreen_ = !fullscreen_;
+      SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      redraw_ = true;
+    }
+    return;
+  }
+  const pc::HostKey key = HostKeyFromSdl(sc);
+  if (key == pc::HostKey::kNone) return;
+  if (const uint16_t code = pc::BiosKeyCode(key, KeyModsFromSdl(k.keysym.mod))) m.keyboard.Push(code);
+}
+
+void SdlHost::HandleEvent(pc::Machine& m, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      CloseRequested(m);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          // SDL also sends SDL_QUIT for the last window; that one counts.
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          Capture(m, false);
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          redraw_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      HandleKey(m, e.key);
+      break;
+    case SDL_MOUSEMOTION:
+      if (captured_) {
+        const int dx = mickeys_x_.Convert(e.motion.xrel, view_.w > 0 ? view_.w : kScreen, kScreen);
+        const int dy = mickeys_y_.Convert(e.motion.yrel, view_.h > 0 ? view_.h : kScreen, kScreen);
+        if (dx || dy) m.mouse.AddMotion(dx, dy);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (!captured_) {
+        // The click that captures the pointer is not the program's.
+        if (down && e.button.button == SDL_BUTTON_LEFT) Capture(m, true);
+        break;
+      }
+      if (e.button.button == SDL_BUTTON_LEFT) m.mouse.SetButton(pc::MouseDevice::kLeft, down);
+      else if (e.button.button == SDL_BUTTON_RIGHT) m.mouse.SetButton(pc::MouseDevice::kRight, down);
+      else if (e.button.button == SDL_BUTTON_MIDDLE) m.mouse.SetButton(pc::MouseDevice::kMiddle, down);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlHost::PumpEvents(pc::Machine& m) {
+  if (!sdl_started_) return;
+  last_pump_ = Clock::now();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(m, e);
+}
+
+void SdlHost::Present(pc::Machine& m, bool force) {
+  if (!window_) return;
+  m.vga.ComposeFrame(frame_.data());
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const ViewRect view = FitScreen(out_w, out_h, settings_.aspect, kScreen);
+  if (view.w != view_.w || view.h != view_.h || view.x != view_.x || view.y != view_.y) force = true;
+  view_ = view;
+  // An unchanged frame is not sent again: idle, the loop costs one compose
+  // and one compare per frame, not a full present.
+  if (!force && frame_ == shown_) return;
+  shown_.swap(frame_);
+  SDL_UpdateTexture(texture_, nullptr, shown_.data(), kScreen * static_cast<int>(sizeof(uint32_t)));
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect dst{view_.x, view_.y, view_.w, view_.h};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlHost::Pace(pc::Machine& m) {
+  const auto now = Clock::now();
+  const uint64_t v = m.now_ns();
+  if (!anchored_ || v < anchor_virtual_) {
+    anchored_ = true;
+    anchor_real_ = now;
+    anchor_virtual_ = v;
+    return;
+  }
+  const auto target = anchor_real_ + std::chrono::nanoseconds(v - anchor_virtual_);
+  if (target > now) {
+    // Absolute deadlines: oversleeping one frame shortens the next sleep.
+    std::this_thread::sleep_until(target);
+  } else if (now - target > kMaxLag) {
+    anchor_real_ = now;
+    anchor_virtual_ = v;
+  }
+}
+
+void SdlHost::OnRetrace(pc::Machine& m) {
+  PumpEvents(m);
+  Present(m, redraw_);
+  redraw_ = false;
+  Pace(m);
+}
+
+void SdlHost::OnDelay(pc::Machine& m, uint32_t) {
+  Pace(m);
+  if (Clock::now() - last_pump_ >= kPumpInterval) PumpEvents(m);
+}
+
+void SdlHost::OnKeyWait(pc::Machine& m) {
+  if (!window_) {
+    // The text phase: the key comes from the terminal, or, with no one to
+    // press it, is taken as pressed.
+    std::fflush(stdout);
+    m.keyboard.Push(StdinIsTerminal() ? ReadTerminalKey() : 0x1C0D);
+    anchored_ = false;
+    return;
+  }
+  Present(m, redraw_);
+  redraw_ = false;
+  while (m.keyboard.Empty()) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 100)) {
+      HandleEvent(m, e);
+      PumpEvents(m);
+    }
+    if (redraw_) {
+      Present(m, true);
+      redraw_ = false;
+    }
+  }
+  anchored_ = false;
+}
+
+void SdlHost::OnText(pc::Machine&, std::string_view cp437) {
+  const std::string text = Cp437TextToUtf8(cp437);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void SdlHost::OnModeSet(pc::Machine& m, uint8_t mode) {
+  if (mode == 0x13) {
+    OpenWindow();
+    redraw_ = true;
+    PumpEvents(m);
+  } else if (window_) {
+    // Back in text mode: the program is about to end.
+    Capture(m, false);
+    SDL_HideWindow(window_);
+  }
+}
+
+}  // namespace front

@@ -1,0 +1,71 @@
+// The window front end: the program's screen in an SDL2 window, its mouse
+// and keyboard from SDL events, real time paced against the machine's
+// virtual clock. The text phase goes to the terminal.
+#pragma once
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "frontends/common/view.h"
+#include "platform/host.h"
+
+namespace front {
+
+struct WindowSettings {
+  int scale = 3;           // PIQ_SCALE: window size in multiples of 256
+  bool fullscreen = false; // PIQ_FULLSCREEN=1
+  Aspect aspect{1, 1};     // PIQ_ASPECT=1:1 or 4:3
+};
+
+// Reads PIQ_SCALE, PIQ_FULLSCREEN and PIQ_ASPECT; a value that cannot be
+// read keeps its default and is reported on stderr.
+WindowSettings WindowSettingsFromEnvironment();
+
+class SdlHost : public pc::Host {
+ public:
+  explicit SdlHost(const WindowSettings& settings);
+  ~SdlHost() override;
+
+  void OnRetrace(pc::Machine& m) override;
+  void OnDelay(pc::Machine& m, uint32_t ms) override;
+  void OnKeyWait(pc::Machine& m) override;
+  void OnText(pc::Machine& m, std::string_view cp437) override;
+  void OnModeSet(pc::Machine& m, uint8_t mode) override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void OpenWindow();
+  void Present(pc::Machine& m, bool force);
+  void PumpEvents(pc::Machine& m);
+  void HandleEvent(pc::Machine& m, const SDL_Event& e);
+  void HandleKey(pc::Machine& m, const SDL_KeyboardEvent& k);
+  void Capture(pc::Machine& m, bool on);
+  void CloseRequested(pc::Machine& m);
+  void UpdateTitle();
+  // Sleeps until real time has caught up with the virtual clock.
+  void Pace(pc::Machine& m);
+
+  WindowSettings settings_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool sdl_started_ = false;
+  bool captured_ = false;
+  bool fullscreen_ = false;
+  bool redraw_ = true;
+  std::vector<uint32_t> frame_, shown_;
+  ViewRect view_;
+  MickeyScaler mickeys_x_, mickeys_y_;
+
+  bool anchored_ = false;
+  Clock::time_point anchor_real_;
+  uint64_t anchor_virtual_ = 0;
+  Clock::time_point last_pump_;
+  bool close_pending_ = false;
+  Clock::time_point last_close_;
+};
+
+}  // namespace front

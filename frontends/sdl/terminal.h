@@ -1,0 +1,14 @@
+// The text phase on the terminal the window front end was started from.
+#pragma once
+#include <cstdint>
+
+namespace front {
+
+// True when standard input is a terminal.
+bool StdinIsTerminal();
+
+// Waits for one key on the terminal (no echo, no line editing) and returns
+// the BIOS code it stands for; Enter when the terminal gives nothing.
+uint16_t ReadTerminalKey();
+
+}  // namespace front
