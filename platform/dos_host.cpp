@@ -1,0 +1,832 @@
+#include "platform/dos_host.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/machine.h"
+
+namespace pc {
+
+// One directory entry as DOS shows it.
+struct DosHost::Entry {
+  std::string dos;   // 8.3, upper case
+  std::string host;  // the name in the host directory
+  uint8_t attr = 0;
+  uint32_t size = 0;
+  uint16_t date = 0, time = 0;
+};
+
+// An open search: the entries that matched, taken when it began. A file that
+// is replaced or removed while the search runs is still reported as it was;
+// whoever opens it then meets the new state of the host.
+struct DosHost::Search {
+  std::vector<Entry> entries;
+  size_t next = 0;
+};
+
+struct DosHost::File {
+  int fd = -1;
+  bool written = false;  // something was written: Close makes it durable
+  bool failed = false;   // a write fell short: Close reports it
+};
+
+namespace {
+
+// Characters a DOS 8.3 name may hold besides letters and digits.
+constexpr std::string_view kDosSigns = "!#$%&'()-@^_`{}~";
+
+bool IsDosChar(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         (c != 0 && kDosSigns.find(static_cast<char>(c)) != std::string_view::npos);
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s) c = Upper(c);
+  return s;
+}
+
+// A host name that DOS can show as it is (upper-cased): one optional dot,
+// a base of 1..8 and an extension of 1..3 DOS characters.
+bool FitsEightThree(const std::string& name, std::string& dos) {
+  const size_t dot = name.find('.');
+  const size_t base_len = dot == std::string::npos ? name.size() : dot;
+  if (base_len < 1 || base_len > 8) return false;
+  if (dot != std::string::npos) {
+    const size_t ext_len = name.size() - dot - 1;
+    if (ext_len < 1 || ext_len > 3) return false;
+    if (name.find('.', dot + 1) != std::string::npos) return false;
+  }
+  for (size_t i = 0; i < name.size(); ++i)
+    if (i != dot && !IsDosChar(static_cast<unsigned char>(name[i]))) return false;
+  dos = UpperAscii(name);
+  return true;
+}
+
+// The characters of a long name that survive into an alias: DOS characters
+// upper-cased, one "_" for any other character (a UTF-8 sequence counts as
+// one character, a stray byte as one), spaces dropped.
+std::string AliasChars(std::string_view part) {
+  std::string out;
+  for (size_t i = 0; i < part.size(); ++i) {
+    const auto c = static_cast<unsigned char>(part[i]);
+    if (c == ' ' || c == '.') continue;
+    if (c >= 0x80) {
+      size_t more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+      while (more > 0 && i + 1 < part.size() && (static_cast<unsigned char>(part[i + 1]) & 0xC0) == 0x80) {
+        ++i;
+        --more;
+      }
+      out += '_';
+    } else {
+      out += IsDosChar(c) ? Upper(static_cast<char>(c)) : '_';
+    }
+  }
+  return out;
+}
+
+// The base and extension an alias is made from: the extension is what
+// follows the last dot (leading dots, as in ".profile", do not count).
+void AliasParts(const std::string& host, std::string& base, std::string& ext) {
+  size_t start = host.find_first_not_of('.');
+  if (start == std::string::npos) start = host.size();
+  const size_t dot = host.rfind('.');
+  if (dot != std::string::npos && dot > start) {
+    base = AliasChars(std::string_view(host).substr(start, dot - start));
+    ext = AliasChars(std::string_view(host).substr(dot + 1)).substr(0, 3);
+  } else {
+    base = AliasChars(std::string_view(host).substr(start));
+    ext.clear();
+  }
+  if (base.empty()) base = "_";
+}
+
+// Gives every name its DOS form: names that fit 8.3 first, in byte order,
+// each keeping its own upper-cased name unless a case variant took it
+// already; then the others, in byte order, get BASE~N.EXT with the smallest
+// N free. Among case variants the all-capital one sorts first, so a name the
+// program created itself always keeps its name.
+void AssignDosNames(std::vector<DosHost::Entry>& entries) {
+  std::sort(entries.begin(), entries.end(),
+            [](const DosHost::Entry& a, const DosHost::Entry& b) { return a.host < b.host; });
+  std::set<std::string> taken;
+  std::vector<size_t> rest;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    std::string dos;
+    if (FitsEightThree(entries[i].host, dos) && taken.insert(dos).second)
+      entries[i].dos = std::move(dos);
+    else
+      rest.push_back(i);
+  }
+  std::unordered_map<std::string, uint32_t> next_number;
+  for (size_t i : rest) {
+    std::string base, ext;
+    AliasParts(entries[i].host, base, ext);
+    const std::string key = base.substr(0, 6) + "." + ext;
+    uint32_t n = next_number.count(key) ? next_number[key] : 1;
+    for (;; ++n) {
+      const std::string tail = "~" + std::to_string(n);
+      std::string alias = base.substr(0, 8 - std::min<size_t>(tail.size(), 7)) + tail;
+      if (!ext.empty()) alias += "." + ext;
+      if (taken.insert(alias).second) {
+        entries[i].dos = std::move(alias);
+        break;
+      }
+    }
+    next_number[key] = n + 1;
+  }
+}
+
+// DOS packed date and time in local time, clamped to what DOS can hold
+// (1980-01-01 .. 2107-12-31).
+void PackTime(time_t t, uint16_t& date, uint16_t& time) {
+  struct tm tm {};
+  if (!localtime_r(&t, &tm)) {
+    date = (1 << 5) | 1;
+    time = 0;
+    return;
+  }
+  int year = tm.tm_year + 1900;
+  if (year < 1980) {
+    date = (1 << 5) | 1;
+    time = 0;
+    return;
+  }
+  if (year > 2107) {
+    date = static_cast<uint16_t>((127 << 9) | (12 << 5) | 31);
+    time = static_cast<uint16_t>((23 << 11) | (59 << 5) | 29);
+    return;
+  }
+  date = static_cast<uint16_t>(((year - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+  time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (std::min(tm.tm_sec, 59) / 2));
+}
+
+// Attributes, size and stamps of a host object; `name` decides the hidden
+// bit. False when the object cannot be reached (gone, a dangling or looping
+// link, no permission on the way).
+bool Describe(int dirfd, const std::string& name, DosHost::Entry& e) {
+  struct stat st {};
+  if (fstatat(dirfd, name.c_str(), &st, 0) != 0) return false;
+  e.attr = 0;
+  if (S_ISDIR(st.st_mode)) {
+    e.attr |= dos::kDirectory;
+  } else if (S_ISREG(st.st_mode)) {
+    e.attr |= dos::kArchive;
+    if (faccessat(dirfd, name.c_str(), W_OK, 0) != 0) e.attr |= dos::kReadOnly;
+  } else {
+    e.attr |= dos::kSystem;  // a device, pipe or socket: listed, never opened
+  }
+  if (!name.empty() && name[0] == '.') e.attr |= dos::kHidden;
+  e.size = S_ISREG(st.st_mode) ? static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), 0xFFFFFFFFu)) : 0;
+  PackTime(st.st_mtime, e.date, e.time);
+  return true;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+std::string ParentOf(const std::string& dir) {
+  const size_t cut = dir.rfind('/');
+  if (cut == std::string::npos || cut == 0) return "/";
+  return dir.substr(0, cut);
+}
+
+// Reads a host directory as DOS sees it (without "." and ".."). False when
+// it cannot be read.
+bool ListDir(const std::string& host_dir, std::vector<DosHost::Entry>& out) {
+  out.clear();
+  DIR* d = opendir(host_dir.c_str());
+  if (!d) return false;
+  const int fd = dirfd(d);
+  errno = 0;
+  while (dirent* de = readdir(d)) {
+    const std::string name = de->d_name;
+    if (name == "." || name == "..") continue;
+    DosHost::Entry e;
+    e.host = name;
+    if (Describe(fd, name, e)) out.push_back(std::move(e));
+  }
+  closedir(d);
+  AssignDosNames(out);
+  return true;
+}
+
+// A DOS name component made canonical: upper case, base cut to 8 and
+// extension to 3 characters as DOS does. False for wildcards, a second dot,
+// an empty base or characters DOS does not allow.
+bool NormalizeComponent(const std::string& comp, std::string& out) {
+  const size_t dot = comp.find('.');
+  std::string base = comp.substr(0, dot);
+  std::string ext = dot == std::string::npos ? std::string() : comp.substr(dot + 1);
+  if (base.empty() || ext.find('.') != std::string::npos) return false;
+  for (char c : base + ext)
+    if (!IsDosChar(static_cast<unsigned char>(c))) return false;
+  base = UpperAscii(base.substr(0, 8));
+  ext = UpperAscii(ext.substr(0, 3));
+  out = ext.empty() ? base : base + "." + ext;
+  return true;
+}
+
+bool HasWildcards(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+
+// The 11-character FCB form that DOS compares search patterns in.
+bool ToFcb(const std::string& name, char fcb[11]) {
+  std::fill(fcb, fcb + 11, ' ');
+  if (name == "." || name == "..") {
+    std::copy(name.begin(), name.end(), fcb);
+    return true;
+  }
+  size_t i = 0;
+  for (int pos = 0; i < name.size() && name[i] != '.'; ++i) {
+    if (name[i] == '*') {
+      while (pos < 8) fcb[pos++] = '?';
+    } else if (pos < 8) {
+      fcb[pos++] = Upper(name[i]);
+    }
+  }
+  if (i < name.size()) ++i;  // the dot
+  for (int pos = 8; i < name.size(); ++i) {
+    if (name[i] == '.') return false;
+    if (name[i] == '*') {
+      while (pos < 11) fcb[pos++] = '?';
+    } else if (pos < 11) {
+      fcb[pos++] = Upper(name[i]);
+    }
+  }
+  return true;
+}
+
+bool FcbMatch(const char pattern[11], const char name[11]) {
+  for (int i = 0; i < 11; ++i)
+    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+  return true;
+}
+
+// What DOS returns for a given search mask: plain files always; hidden,
+// system and directory entries only when their bits are asked for.
+bool MaskAdmits(uint8_t mask, uint8_t attr) {
+  const uint8_t special = attr & (dos::kHidden | dos::kSystem | dos::kDirectory);
+  return (special & ~mask) == 0;
+}
+
+bool IsDirectory(const std::string& host_path) {
+  struct stat st {};
+  return stat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+uint64_t ReadMeminfoAvailable() {
+  std::ifstream in("/proc/meminfo");
+  std::string key;
+  uint64_t value = 0;
+  std::string unit;
+  while (in >> key >> value) {
+    std::getline(in, unit);
+    if (key == "MemAvailable:") return value * 1024;
+  }
+  const long pages = sysconf(_SC_AVPHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+  return pages > 0 && page > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(page) : 0;
+}
+
+// Room left under the cgroup's memory limit, if there is one.
+uint64_t ReadCgroupRoom() {
+  std::ifstream max_in("/sys/fs/cgroup/memory.max"), cur_in("/sys/fs/cgroup/memory.current");
+  std::string max_text;
+  uint64_t current = 0;
+  if (!(max_in >> max_text) || max_text == "max" || !(cur_in >> current)) return UINT64_MAX;
+  const uint64_t limit = std::strtoull(max_text.c_str(), nullptr, 10);
+  return limit > current ? limit - current : 0;
+}
+
+uint64_t VirtualSize() {
+  std::ifstream in("/proc/self/statm");
+  uint64_t pages = 0;
+  if (!(in >> pages)) return 0;
+  const long page = sysconf(_SC_PAGESIZE);
+  return pages * static_cast<uint64_t>(page > 0 ? page : 4096);
+}
+
+uint64_t RlimitRoom(int resource) {
+  struct rlimit rl {};
+  if (getrlimit(resource, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY) return UINT64_MAX;
+  const uint64_t used = VirtualSize();
+  return rl.rlim_cur > used ? rl.rlim_cur - used : 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Paths. A DOS path is taken apart into its directory and its last
+// component; the directory is walked one component at a time, each looked up
+// among the DOS names of its host directory.
+
+namespace {
+
+struct DosPathParts {
+  bool absolute = false;
+  std::vector<std::string> dirs;  // every component but the last
+  std::string last;               // may be empty ("C:\", "SUB\")
+};
+
+bool SplitDosPath(const std::string& path, uint8_t current_drive, DosPathParts& parts) {
+  if (path.empty()) return false;
+  for (char c : path)
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  std::string rest = path;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    const char letter = Upper(rest[0]);
+    if (letter < 'A' || letter > 'Z' || letter - 'A' != current_drive) return false;
+    rest = rest.substr(2);
+  }
+  parts.absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+  std::vector<std::string> comps;
+  std::string comp;
+  for (char c : rest) {
+    if (c == '\\' || c == '/') {
+      if (!comp.empty()) comps.push_back(comp);
+      comp.clear();
+    } else {
+      comp += c;
+    }
+  }
+  parts.last = comp;
+  parts.dirs = std::move(comps);
+  return true;
+}
+
+}  // namespace
+
+// Finds the entry of host_dir whose DOS name is dos_name (canonical form).
+static bool LookUp(const std::string& host_dir, const std::string& dos_name, DosHost::Entry& out) {
+  // A host name spelt exactly as the DOS name always owns that DOS name, so
+  // it needs no listing; the program's own files are found this way.
+  {
+    const int fd = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      DosHost::Entry e;
+      e.host = dos_name;
+      e.dos = dos_name;
+      const bool found = Describe(fd, dos_name, e);
+      close(fd);
+      if (found) {
+        out = e;
+        return true;
+      }
+    }
+  }
+  std::vector<DosHost::Entry> entries;
+  if (!ListDir(host_dir, entries)) return false;
+  for (DosHost::Entry& e : entries) {
+    if (e.dos == dos_name) {
+      out = std::move(e);
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+// The host directory named by the directory part of a DOS path.
+bool WalkDirs(const std::string& start, const std::vector<std::string>& dirs, std::string& host_dir) {
+  std::string dir = start;
+  for (const std::string& comp : dirs) {
+    if (comp == ".") continue;
+    if (comp == "..") {
+      dir = ParentOf(dir);
+      continue;
+    }
+    std::string name;
+    DosHost::Entry e;
+    if (!NormalizeComponent(comp, name) || !LookUp(dir, name, e) || !(e.attr & dos::kDirectory)) return false;
+    dir = Join(dir, e.host);
+  }
+  host_dir = dir;
+  return true;
+}
+
+// A DOS path, resolved as far as the host has it.
+struct Resolved {
+  std::string dir;        // host directory holding the last component
+  std::string dos_name;   // canonical DOS form of the last component
+  bool is_dir_itself = false;  // the path names `dir` itself (root, ".", "..", "C:")
+  bool exists = false;    // the last component exists (entry is valid)
+  DosHost::Entry entry;
+};
+
+bool Resolve(const std::string& cwd, const std::string& path, Resolved& r) {
+  DosPathParts parts;
+  if (!SplitDosPath(path, DosHost::kDriveC, parts)) return false;
+  if (HasWildcards(path)) return false;
+  if (!WalkDirs(parts.absolute ? "/" : cwd, parts.dirs, r.dir)) return false;
+  if (parts.last.empty() || parts.last == ".") {
+    r.is_dir_itself = true;
+    return true;
+  }
+  if (parts.last == "..") {
+    r.dir = ParentOf(r.dir);
+    r.is_dir_itself = true;
+    return true;
+  }
+  if (!NormalizeComponent(parts.last, r.dos_name)) return false;
+  r.exists = LookUp(r.dir, r.dos_name, r.entry);
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+DosHost::DosHost(Machine& m) : m_(m), files_(kMaxFiles) {
+  auto real_dir = [](const std::string& path) -> std::string {
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return std::string();
+    std::string out = real;
+    free(real);
+    return IsDirectory(out) ? out : std::string();
+  };
+  if (!m.config().working_dir.empty()) cwd_ = real_dir(m.config().working_dir);
+  if (cwd_.empty()) cwd_ = real_dir(".");
+  if (cwd_.empty()) cwd_ = "/";
+}
+
+DosHost::~DosHost() {
+  for (auto& f : files_)
+    if (f) close(f->fd);
+}
+
+DosHost::File* DosHost::FileOf(dos::Handle h) {
+  const int i = h - kFirstHandle;
+  if (i < 0 || i >= kMaxFiles) return nullptr;
+  return files_[static_cast<size_t>(i)].get();
+}
+
+int DosHost::OpenFiles() const {
+  return static_cast<int>(std::count_if(files_.begin(), files_.end(), [](const auto& f) { return f != nullptr; }));
+}
+
+namespace {
+
+// Opens a regular file without ever blocking on a pipe or device.
+int OpenRegular(const std::string& path, int flags) {
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  const int fl = fcntl(fd, F_GETFL);
+  if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+dos::Handle DosHost::Create(const std::string& name) {
+  Resolved r;
+  if (!Resolve(cwd_, name, r) || r.is_dir_itself) return -1;
+  auto slot = std::find(files_.begin(), files_.end(), nullptr);
+  if (slot == files_.end()) return -1;
+  int fd = -1;
+  if (r.exists) {
+    // DOS create empties the file it finds; a directory, a device or a
+    // read-only file is refused.
+    if (r.entry.attr & (dos::kDirectory | dos::kSystem | dos::kReadOnly)) return -1;
+    fd = OpenRegular(Join(r.dir, r.entry.host), O_RDWR | O_TRUNC);
+  } else {
+    fd = open(Join(r.dir, r.dos_name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  }
+  if (fd < 0) return -1;
+  *slot = std::make_unique<File>();
+  (*slot)->fd = fd;
+  return kFirstHandle + static_cast<int>(slot - files_.begin());
+}
+
+dos::Handle DosHost::Open(const std::string& name, dos::OpenMode mode) {
+  Resolved r;
+  if (!Resolve(cwd_, name, r) || !r.exists) return -1;
+  if (r.entry.attr & (dos::kDirectory | dos::kSystem)) return -1;
+  auto slot = std::find(files_.begin(), files_.end(), nullptr);
+  if (slot == files_.end()) return -1;
+  const int flags = mode == dos::OpenMode::Read ? O_RDONLY : mode == dos::OpenMode::Write ? O_WRONLY : O_RDWR;
+  const int fd = OpenRegular(Join(r.dir, r.entry.host), flags);
+  if (fd < 0) return -1;
+  *slot = std::make_unique<File>();
+  (*slot)->fd = fd;
+  return kFirstHandle + static_cast<int>(slot - files_.begin());
+}
+
+int32_t DosHost::Read(dos::Handle h, void* buffer, uint32_t count) {
+  File* f = FileOf(h);
+  if (!f || (!buffer && count > 0)) return -1;
+  const size_t want = std::min<uint32_t>(count, INT32_MAX);
+  size_t got = 0;
+  auto* p = static_cast<uint8_t*>(buffer);
+  while (got < want) {
+    const ssize_t n = read(f->fd, p + got, want - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return got > 0 ? static_cast<int32_t>(got) : -1;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return static_cast<int32_t>(got);
+}
+
+int32_t DosHost::Write(dos::Handle h, const void* buffer, uint32_t count) {
+  File* f = FileOf(h);
+  if (!f || (!buffer && count > 0)) return -1;
+  // DOS would cut the file at the current position for a count of 0; here
+  // nothing happens, so a stray empty write cannot lose data.
+  const size_t want = std::min<uint32_t>(count, INT32_MAX);
+  size_t done = 0;
+  const auto* p = static_cast<const uint8_t*>(buffer);
+  while (done < want) {
+    const ssize_t n = write(f->fd, p + done, want - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      f->failed = true;  // a full disk or an I/O error
+      return done > 0 ? static_cast<int32_t>(done) : -1;
+    }
+    done += static_cast<size_t>(n);
+    f->written = true;
+  }
+  return static_cast<int32_t>(done);
+}
+
+bool DosHost::Seek(dos::Handle h, uint32_t position) {
+  File* f = FileOf(h);
+  return f && lseek(f->fd, static_cast<off_t>(position), SEEK_SET) == static_cast<off_t>(position);
+}
+
+int32_t DosHost::FileSize(dos::Handle h) {
+  File* f = FileOf(h);
+  struct stat st {};
+  if (!f || fstat(f->fd, &st) != 0) return -1;
+  return static_cast<int32_t>(std::min<int64_t>(st.st_size, INT32_MAX));
+}
+
+bool DosHost::Close(dos::Handle h) {
+  File* f = FileOf(h);
+  if (!f) return false;
+  bool ok = !f->failed;
+  // Data that the kernel accepted may still fail to reach the disk (delayed
+  // allocation on a full disk): a written file is synced so that Close can
+  // tell, and a rename that follows replaces a file only with a complete one.
+  if (f->written && fdatasync(f->fd) != 0 && errno != EINVAL && errno != EROFS) ok = false;
+  if (close(f->fd) != 0 && errno != EINTR) ok = false;
+  files_[static_cast<size_t>(h - kFirstHandle)].reset();
+  return ok;
+}
+
+bool DosHost::Delete(const std::string& name) {
+  Resolved r;
+  if (!Resolve(cwd_, name, r) || !r.exists) return false;
+  if (r.entry.attr & (dos::kDirectory | dos::kReadOnly)) return false;
+  return unlink(Join(r.dir, r.entry.host).c_str()) == 0;
+}
+
+bool DosHost::Rename(const std::string& from, const std::string& to) {
+  Resolved a, b;
+  if (!Resolve(cwd_, from, a) || !a.exists) return false;
+  if (!Resolve(cwd_, to, b) || b.is_dir_itself) return false;
+  const std::string source = Join(a.dir, a.entry.host);
+  std::string target;
+  if (b.exists) {
+    target = Join(b.dir, b.entry.host);
+    if (target == source) return true;  // the same file under another spelling
+    // Only a file replaces a file, and never a read-only one.
+    if ((a.entry.attr | b.entry.attr) & dos::kDirectory) return false;
+    if (b.entry.attr & (dos::kReadOnly | dos::kSystem)) return false;
+  } else {
+    target = Join(b.dir, b.dos_name);
+  }
+  // rename(2) puts the new file in place in one step: whoever looks at the
+  // target sees the old file or the new one, never neither.
+  return rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool DosHost::GetAttributes(const std::string& name, uint8_t& attributes) {
+  Resolved r;
+  if (!Resolve(cwd_, name, r)) return false;
+  if (r.is_dir_itself) {
+    if (!IsDirectory(r.dir)) return false;
+    attributes = dos::kDirectory;
+    return true;
+  }
+  if (!r.exists) return false;
+  attributes = r.entry.attr;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+
+bool DosHost::FindFirst(const std::string& pattern, uint8_t attributes, dos::SearchRec& rec) {
+  rec.state = 0;
+  DosPathParts parts;
+  if (!SplitDosPath(pattern, kDriveC, parts) || parts.last.empty()) return false;
+  for (const std::string& d : parts.dirs)
+    if (HasWildcards(d)) return false;
+  std::string dir;
+  if (!WalkDirs(parts.absolute ? "/" : cwd_, parts.dirs, dir)) return false;
+  char want[11];
+  if (!ToFcb(parts.last, want)) return false;
+  // A search for the volume label alone finds none: the drive has no label.
+  if (attributes == dos::kVolume) return false;
+
+  std::vector<Entry> listing;
+  if (!ListDir(dir, listing)) return false;  // unreadable or gone
+  auto search = std::make_unique<Search>();
+  // Subdirectories begin with "." and ".." as DOS keeps them.
+  if (dir != "/" && (attributes & dos::kDirectory)) {
+    for (const char* dots : {".", ".."}) {
+      Entry e;
+      e.dos = e.host = dots;
+      if (!Describe(AT_FDCWD, dots[1] ? ParentOf(dir) : dir, e)) continue;
+      e.attr = dos::kDirectory;
+      char fcb[11];
+      ToFcb(e.dos, fcb);
+      if (FcbMatch(want, fcb)) search->entries.push_back(e);
+    }
+  }
+  std::sort(listing.begin(), listing.end(), [](const Entry& a, const Entry& b) { return a.dos < b.dos; });
+  for (Entry& e : listing) {
+    char fcb[11];
+    if (!MaskAdmits(attributes, e.attr) || !ToFcb(e.dos, fcb) || !FcbMatch(want, fcb)) continue;
+    search->entries.push_back(std::move(e));
+  }
+  if (search->entries.empty()) return false;
+
+  const uint32_t id = next_search_++;
+  if (next_search_ == 0) next_search_ = 1;
+  // DOS never hears that a search is given up; the oldest ones are dropped.
+  while (searches_.size() >= kMaxSearches) searches_.erase(searches_.begin());
+  searches_[id] = std::move(search);
+  rec.state = id;
+  return FindNext(rec);
+}
+
+bool DosHost::FindNext(dos::SearchRec& rec) {
+  auto it = searches_.find(rec.state);
+  if (it == searches_.end()) return false;
+  Search& s = *it->second;
+  if (s.next >= s.entries.size()) {
+    searches_.erase(it);
+    return false;
+  }
+  const Entry& e = s.entries[s.next++];
+  rec.name = e.dos;
+  rec.attr = e.attr;
+  rec.size = e.size;
+  rec.date = e.date;
+  rec.time = e.time;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+
+bool DosHost::ChangeDir(const std::string& path) {
+  Resolved r;
+  if (!Resolve(cwd_, path, r)) return false;
+  std::string target;
+  if (r.is_dir_itself) {
+    target = r.dir;
+  } else {
+    if (!r.exists || !(r.entry.attr & dos::kDirectory)) return false;
+    target = Join(r.dir, r.entry.host);
+  }
+  // The real path: a link to a directory is entered where it leads, and a
+  // chain of links that loops ends here with an error.
+  char* real = realpath(target.c_str(), nullptr);
+  if (!real) return false;
+  std::string resolved = real;
+  free(real);
+  if (!IsDirectory(resolved) || access(resolved.c_str(), R_OK | X_OK) != 0) return false;
+  cwd_ = std::move(resolved);
+  return true;
+}
+
+std::string DosHost::CurrentDir(uint8_t drive) {
+  if (drive != 0 && drive != kDriveC + 1) return std::string();
+  return DosPath(cwd_);
+}
+
+void DosHost::SelectDrive(uint8_t drive) {
+  (void)drive;  // C: is the only drive and stays current
+}
+
+void DosHost::SetDriveMap(uint8_t drive_plus_one) {
+  (void)drive_plus_one;  // no drive shares its device with another
+}
+
+std::string DosHost::DosPath(const std::string& host_path) {
+  if (host_path.empty() || host_path[0] != '/') return std::string();
+  std::string out = "C:\\";
+  std::string dir = "/";
+  size_t pos = 1;
+  bool first = true;
+  while (pos <= host_path.size()) {
+    size_t end = host_path.find('/', pos);
+    if (end == std::string::npos) end = host_path.size();
+    const std::string comp = host_path.substr(pos, end - pos);
+    pos = end + 1;
+    if (comp.empty() || comp == ".") continue;
+    if (comp == "..") return std::string();  // only normalised paths are shown
+    std::string dos;
+    std::string fits;
+    if (FitsEightThree(comp, fits) && fits == comp) {
+      dos = comp;  // all capitals: always its own DOS name
+    } else {
+      std::vector<Entry> entries;
+      if (ListDir(dir, entries)) {
+        for (const Entry& e : entries)
+          if (e.host == comp) dos = e.dos;
+      }
+      if (dos.empty()) {
+        // The parent cannot be listed (no read permission): show the name
+        // as the alias rules would form it on its own.
+        std::vector<Entry> alone(1);
+        alone[0].host = comp;
+        AssignDosNames(alone);
+        dos = alone[0].dos;
+      }
+    }
+    if (!first) out += '\\';
+    out += dos;
+    first = false;
+    dir = Join(dir, comp);
+  }
+  return out;
+}
+
+std::string DosHost::HostPath(const std::string& dos_name) {
+  Resolved r;
+  if (!Resolve(cwd_, dos_name, r)) return std::string();
+  if (r.is_dir_itself) return r.dir;
+  return Join(r.dir, r.exists ? r.entry.host : r.dos_name);
+}
+
+// ---------------------------------------------------------------------------
+
+std::string DosHost::ProgramPath() {
+  std::string path = m_.config().program_path;
+  if (path.empty()) {
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return std::string();
+    path.assign(buf, static_cast<size_t>(n));
+  }
+  if (char* real = realpath(path.c_str(), nullptr)) {
+    path = real;
+    free(real);
+  } else if (path[0] != '/') {
+    char buf[PATH_MAX];
+    if (!getcwd(buf, sizeof buf)) return std::string();
+    path = Join(buf, path);
+  }
+  return DosPath(path);
+}
+
+std::vector<std::string> DosHost::Params() const { return m_.config().params; }
+
+uint32_t DosHost::LargestFreeBlock() const {
+  if (m_.config().largest_free_block != 0) return m_.config().largest_free_block;
+  uint64_t room = ReadMeminfoAvailable();
+  room = std::min(room, ReadCgroupRoom());
+  room = std::min(room, RlimitRoom(RLIMIT_AS));
+  room = std::min(room, RlimitRoom(RLIMIT_DATA));
+  return static_cast<uint32_t>(std::min<uint64_t>(room, 0xFFFFFFFFu));
+}
+
+void DosHost::GetTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundredths) const {
+  constexpr uint64_t kDayMs = 24ull * 3600 * 1000;
+  const uint64_t ms = (m_.config().start_time_ms + m_.now_ns() / 1000000) % kDayMs;
+  hour = static_cast<uint8_t>(ms / 3600000);
+  minute = static_cast<uint8_t>(ms / 60000 % 60);
+  second = static_cast<uint8_t>(ms / 1000 % 60);
+  hundredths = static_cast<uint8_t>(ms % 1000 / 10);
+}
+
+void DosHost::Delay(uint32_t ms) {
+  m_.Advance(static_cast<uint64_t>(ms) * 1000000);
+  m_.host().OnDelay(m_, ms);
+}
+
+void DosHost::WriteText(const std::string& text) { m_.host().OnText(m_, text); }
+
+}  // namespace pc
