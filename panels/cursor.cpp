@@ -106,6 +106,7 @@ void TCursor::Poll() {
 void TCursor::SaveUnder(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (x2 > 255) x2 = 255;
   if (y2 > PageLines) y2 = static_cast<int16_t>(PageLines - 1);
+  if (!Under.Pointer) return;  // before Init there is nowhere to save to
   GetBlock(x1, y1, x2, y2, Under.Pointer);
   UnderX = x1;
   UnderY = y1;
