@@ -40,7 +40,7 @@ TEST(ScriptParse, ReadsEveryCommand) {
   EXPECT_FALSE(s.host.vesa);
   EXPECT_EQ(s.host.memory, 393216u);
   EXPECT_EQ(s.host.granularity_kb, 4);
-  ASSERT_EQ(s.commands.size(), 7u);
+  ASSERT_EQ(s.commands.size(), 8u);
   EXPECT_EQ(s.commands[0].op, Op::Frames);
   EXPECT_EQ(s.commands[0].a, 3);
   EXPECT_EQ(s.commands[0].line, 10);
@@ -57,7 +57,10 @@ TEST(ScriptParse, ReadsEveryCommand) {
   EXPECT_EQ(s.commands[5].keys, (std::vector<uint16_t>{0x2348, 0x1769, 0x0221}));
   EXPECT_EQ(s.commands[6].op, Op::Shot);
   EXPECT_EQ(s.commands[6].path, "/base/out/a.png");  // relative names are fixed at parse time
-  EXPECT_EQ(s.commands[7 - 1].line, 16);
+  EXPECT_EQ(s.commands[6].line, 16);
+  EXPECT_EQ(s.commands[7].op, Op::Page);
+  EXPECT_EQ(s.commands[7].a, 2);
+  EXPECT_EQ(s.commands[7].path, "/tmp/p.png");
 
   pc::MachineConfig config;
   s.host.ApplyTo(config);
