@@ -73,7 +73,6 @@ void Vga::Sync() {
   const uint64_t now = m_.now_ns();
   if (now < next_retrace_ns_) return;
   Latch();
-  ++frames_begun_;
   next_retrace_ns_ = NextRetraceStartAfter(now);
 }
 

@@ -365,8 +365,6 @@ class Vga {
   // What the monitor took at the start of the current frame.
   uint16_t LatchedDisplayStart() const;
   uint16_t LatchedLineCompare() const;
-  // Retraces begun since power-on (each latches a frame).
-  uint64_t FramesBegun() const { return frames_begun_; }
 
  private:
   void Sync();  // catch up with retraces the clock has passed
@@ -414,7 +412,6 @@ class Vga {
   uint16_t latched_start_ = 0;
   uint16_t latched_line_compare_ = 0x3FF;
   uint8_t latched_preset_ = 0;
-  uint64_t frames_begun_ = 0;
 };
 
 }  // namespace pc
