@@ -8,6 +8,12 @@ extern uint16_t PageOffset;
 extern int16_t PageLines;           // 256, or 324 while ClipToPicture(false) is in force
 extern uint16_t WindowGranularity;  // KB; set by the hardware checks
 
+// The unit of every window position in KB: WindowGranularity, or 64 when the
+// mode information could not be read (WindowGranularity 0). 64 KB is the
+// window size itself, so the pages then sit where a card without finer
+// banking puts them, and no window computation divides by zero.
+uint16_t WindowUnitKb();
+
 bool SetVesaWindow(uint16_t bank);
 void SelectPage(int16_t page);
 void ShowPage(int16_t page);

@@ -1,0 +1,239 @@
+#include "display/blocks.h"
+
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+#include "display/pages.h"
+#include "platform/bus.h"
+
+namespace {
+
+constexpr uint16_t SequencerPort = 0x3C4;
+constexpr uint16_t GraphicsPort = 0x3CE;
+constexpr uint8_t MapMaskIndex = 0x02;
+constexpr uint8_t ReadMapIndex = 0x04;
+constexpr int32_t WindowEnd = 0x10000;
+
+// Every block carries, in front of its header, the number of bytes it was
+// given. The 16-bit allocation can be smaller than the rectangle asked for
+// (a size of 65536 or more keeps only its low 16 bits), so the block
+// operations read and write only what the allocation holds.
+struct BlockPrefix {
+  uint32_t Magic;
+  uint32_t Capacity;
+};
+constexpr uint32_t BlockMagic = 0x4B4C4250;  // "PBLK"
+static_assert(sizeof(BlockPrefix) == 8);
+
+BlockPrefix* PrefixOf(const ImageBlock* block) {
+  return reinterpret_cast<BlockPrefix*>(const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(block)) -
+                                        sizeof(BlockPrefix));
+}
+
+void MapMask(uint8_t planes) { pc::OutW(SequencerPort, static_cast<uint16_t>(MapMaskIndex | planes << 8)); }
+void ReadMap(uint8_t plane) { pc::OutW(GraphicsPort, static_cast<uint16_t>(ReadMapIndex | plane << 8)); }
+
+// Byte address of pixel (x, y) of the work page in the window; lines from
+// 256 on reach the following pages. May lie outside the window.
+int32_t PixelAddress(int16_t x, int16_t y) { return PageOffset + y * 64 + (x >> 2); }
+bool InWindow(int32_t a) { return a >= 0 && a < WindowEnd; }
+
+// Columns of the block whose pixels all lie inside its allocation.
+int32_t UsableColumns(const ImageBlock* block) {
+  const uint32_t capacity = BlockCapacity(block);
+  if (capacity < 4 || block->Height == 0) return 0;
+  const uint32_t fit = (capacity - 4) / block->Height;
+  return static_cast<int32_t>(fit < block->Width ? fit : block->Width);
+}
+
+// PutBlock and PutBlockLow: a byte is drawn when (b and opaque) is not 0.
+void DrawBlock(int16_t x, int16_t y, const ImageBlock* block, uint8_t opaque) {
+  if (block == nullptr) return;
+  const int32_t width = UsableColumns(block);
+  const int32_t height = block->Height;
+  int32_t skip_lines = 0, skip_columns = 0;
+  int32_t top = y, left = x;
+  if (top < 0) {
+    skip_lines = -top;
+    top = 0;
+  }
+  if (static_cast<uint16_t>(top) >= static_cast<uint16_t>(PageLines)) return;
+  if (left < 0) {
+    skip_columns = -left;
+    left = 0;
+  }
+  if (left >= 256) return;
+  int32_t columns = width;
+  if (left + width > 256) columns = 256 - left;
+  columns -= skip_columns;
+  if (columns <= 0) return;
+  int32_t lines = height;
+  if (top + height > PageLines) lines = PageLines - top;
+  lines -= skip_lines;
+  if (lines <= 0) return;
+
+  const uint8_t* source = block->Pixels() + skip_columns * height + skip_lines;
+  int32_t address = PageOffset + top * 64 + left / 4;
+  uint8_t plane = static_cast<uint8_t>(left & 3);
+  pc::Out(SequencerPort, MapMaskIndex);
+  for (int32_t c = 0; c < columns; ++c) {
+    pc::Out(SequencerPort + 1, static_cast<uint8_t>(1 << plane));
+    for (int32_t r = 0; r < lines; ++r) {
+      const uint8_t b = source[r];
+      const int32_t a = address + r * 64;
+      if ((b & opaque) != 0 && InWindow(a)) pc::WriteWindow(static_cast<uint16_t>(a), b);
+    }
+    source += height;
+    if (++plane == 4) {
+      plane = 0;
+      ++address;
+    }
+  }
+}
+
+}  // namespace
+
+uint32_t BlockBytes(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  const uint32_t w = static_cast<uint32_t>(std::abs(x2 - x1)) + 1;
+  const uint32_t h = static_cast<uint32_t>(std::abs(y2 - y1)) + 1;
+  return w * h;
+}
+
+void AllocBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, BlockHandle& handle) {
+  const uint32_t size = BlockBytes(x1, y1, x2, y2) + 4;
+  handle.Size = size;
+  // The heap takes 16-bit sizes: only the low 16 bits are allocated. At least
+  // the header is always there. The bytes start as 0, so a block that no
+  // GetBlock has filled yet is an empty 0 x 0 block and draws nothing.
+  uint32_t bytes = size & 0xFFFF;
+  if (bytes < 4) bytes = 4;
+  uint8_t* raw = new uint8_t[sizeof(BlockPrefix) + bytes]();
+  auto* prefix = reinterpret_cast<BlockPrefix*>(raw);
+  prefix->Magic = BlockMagic;
+  prefix->Capacity = bytes;
+  handle.Pointer = reinterpret_cast<ImageBlock*>(raw + sizeof(BlockPrefix));
+}
+
+void FreeBlock(BlockHandle& handle) {
+  if (handle.Pointer == nullptr) return;
+  BlockPrefix* prefix = PrefixOf(handle.Pointer);
+  prefix->Magic = 0;
+  delete[] reinterpret_cast<uint8_t*>(prefix);
+  // A second FreeBlock of the same handle then does nothing.
+  handle.Pointer = nullptr;
+  handle.Size = 0;
+}
+
+uint32_t BlockCapacity(const ImageBlock* block) {
+  if (block == nullptr) return 0;
+  const BlockPrefix* prefix = PrefixOf(block);
+  return prefix->Magic == BlockMagic ? prefix->Capacity : 0;
+}
+
+void GetBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block) {
+  const uint32_t capacity = BlockCapacity(block);
+  if (capacity < 4) return;
+  // Ordered as unsigned numbers: a negative end counts as the larger one and
+  // is limited to the last line or column.
+  uint16_t top = static_cast<uint16_t>(y1), bottom = static_cast<uint16_t>(y2);
+  if (top > bottom) std::swap(top, bottom);
+  const uint16_t page_lines = PageLines > 0 ? static_cast<uint16_t>(PageLines) : 0;
+  if (page_lines > 0 && bottom >= page_lines) bottom = static_cast<uint16_t>(page_lines - 1);
+  if (static_cast<int16_t>(top) < 0) top = 0;
+  uint16_t left = static_cast<uint16_t>(x1), right = static_cast<uint16_t>(x2);
+  if (left > right) std::swap(left, right);
+  if (right >= 256) right = 255;
+  if (static_cast<int16_t>(left) < 0) left = 0;
+  // A rectangle wholly below the allowed lines or right of column 255 gives
+  // an empty block instead of a wrapped-round size.
+  int32_t height = page_lines > 0 && bottom >= top ? bottom - top + 1 : 0;
+  int32_t width = right >= left ? right - left + 1 : 0;
+  // Never more than the allocation holds: whole columns, as many as fit.
+  const int32_t room = static_cast<int32_t>(capacity - 4);
+  if (height > room) height = room;
+  if (height == 0) width = 0;
+  else if (width * height > room) width = room / height;
+  block->Height = static_cast<uint16_t>(height);
+  block->Width = static_cast<uint16_t>(width);
+
+  uint8_t* target = block->Pixels();
+  int32_t address = PageOffset + top * 64 + left / 4;
+  uint8_t plane = static_cast<uint8_t>(left & 3);
+  pc::Out(GraphicsPort, ReadMapIndex);
+  for (int32_t c = 0; c < width; ++c) {
+    pc::Out(GraphicsPort + 1, plane);
+    for (int32_t r = 0; r < height; ++r) {
+      const int32_t a = address + r * 64;
+      *target++ = InWindow(a) ? pc::ReadWindow(static_cast<uint16_t>(a)) : 0;
+    }
+    if (++plane == 4) {
+      plane = 0;
+      ++address;
+    }
+  }
+}
+
+void PutBlock(int16_t x, int16_t y, const ImageBlock* block) { DrawBlock(x, y, block, 0xFF); }
+
+void PutBlockLow(int16_t x, int16_t y, const ImageBlock* block) { DrawBlock(x, y, block, 0x0F); }
+
+void PutIcon(uint8_t x, uint8_t y, const ImageBlock* block) {
+  if (block == nullptr) return;
+  // Unclipped: only the low bytes of the size count, and a column that runs
+  // past line 255 goes on into the next page of the window.
+  const int32_t height = block->Height & 0xFF;
+  int32_t width = block->Width & 0xFF;
+  const int32_t usable = UsableColumns(block);
+  if (width > usable) width = usable;
+  const uint8_t* source = block->Pixels();
+  int32_t address = PageOffset + (y * 256 + x) / 4;
+  uint8_t plane = static_cast<uint8_t>(x & 3);
+  pc::Out(SequencerPort, MapMaskIndex);
+  for (int32_t c = 0; c < width; ++c) {
+    pc::Out(SequencerPort + 1, static_cast<uint8_t>(1 << plane));
+    for (int32_t r = 0; r < height; ++r) {
+      const uint8_t b = source[r];
+      const int32_t a = address + r * 64;
+      if (b != 0 && InWindow(a)) pc::WriteWindow(static_cast<uint16_t>(a), b);
+    }
+    source += block->Height;
+    if (++plane == 4) {
+      plane = 0;
+      ++address;
+    }
+  }
+}
+
+uint8_t GetPixel(uint8_t x, uint8_t y) {
+  ReadMap(x & 3);
+  return pc::ReadWindow(static_cast<uint16_t>(PageOffset + (y * 256 + x) / 4));
+}
+
+// PutPixel, XorPixel and AndPixel take the full 16-bit line, so lines from
+// 256 on reach the following pages of the window; an address outside the
+// window is not written (it would wrap round to page 0 on the PC).
+void PutPixel(int16_t x, int16_t y, uint8_t colour) {
+  const int32_t a = PixelAddress(x, y);
+  if (!InWindow(a)) return;
+  MapMask(static_cast<uint8_t>(1 << (x & 3)));
+  pc::WriteWindow(static_cast<uint16_t>(a), colour);
+}
+
+void XorPixel(int16_t x, int16_t y, uint8_t colour) {
+  const int32_t a = PixelAddress(x, y);
+  if (!InWindow(a)) return;
+  ReadMap(x & 3);
+  MapMask(static_cast<uint8_t>(1 << (x & 3)));
+  const uint8_t v = pc::ReadWindow(static_cast<uint16_t>(a));
+  pc::WriteWindow(static_cast<uint16_t>(a), static_cast<uint8_t>(v ^ colour));
+}
+
+void AndPixel(int16_t x, int16_t y, uint8_t colour) {
+  const int32_t a = PixelAddress(x, y);
+  if (!InWindow(a)) return;
+  ReadMap(x & 3);
+  MapMask(static_cast<uint8_t>(1 << (x & 3)));
+  const uint8_t v = pc::ReadWindow(static_cast<uint16_t>(a));
+  pc::WriteWindow(static_cast<uint16_t>(a), static_cast<uint8_t>(v & colour));
+}

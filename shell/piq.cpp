@@ -1,0 +1,309 @@
+// The main program: the text phase (banner, checks, key wait, the log), the
+// graphics start-up, the main loop and the way back to text mode.
+#include "shell/piq.h"
+
+#include <array>
+#include <string_view>
+
+#include "display/artwork.h"
+#include "display/blocks.h"
+#include "display/crtc.h"
+#include "display/pages.h"
+#include "display/palette.h"
+#include "display/vga_mode.h"
+#include "drawing/primitives.h"
+#include "drawing/tools.h"
+#include "files/drives.h"
+#include "files/pcx.h"
+#include "files/strings.h"
+#include "panels/buttons.h"
+#include "panels/color_window.h"
+#include "panels/coord_window.h"
+#include "panels/cursor.h"
+#include "platform/bus.h"
+#include "platform/dos.h"
+#include "shell/checks.h"
+#include "shell/key_command.h"
+#include "shell/keyboard.h"
+#include "shell/log.h"
+
+int16_t MenuState = 0;
+uint8_t CurrentTool = 0;
+uint8_t CurrentColor = 0;
+std::string ProgramDir;
+BlockHandle RadioOn, RadioOff, CursorShape;
+
+namespace {
+
+constexpr uint16_t EscapeKey = 27;
+constexpr uint16_t NoKey = 0xFFFF;
+constexpr uint8_t IconHighlight = 32;  // XOR colour of the chosen icon on the strip
+constexpr int16_t StripTop = MenuHeight + 211;    // Mouse.Y above this is on the picture
+constexpr int16_t PanelTop = MenuHeight + 228;    // from here down: the option panel
+constexpr int TitleSteps = 59;      // display start 256 x i, 4 lines a frame
+constexpr uint16_t TitleWaitMs = 2001;
+
+// E1h: the sharp s of code page 437, standing for a beta.
+constexpr std::string_view Beta = "\xE1";
+
+void Line(const std::string& text) { pc::dos::WriteText(text + "\r\n"); }
+
+void StartupText() {
+  const std::string beta(Beta);
+  Line("Piq+ version 0.9" + beta + " - MSX Image designer for the PC");
+  Line(RepeatChar('-', 79));
+  Line("Usage: PIQ [/DEBUG]");
+  Line("");
+  Line("The debug option opens a file PIQ_LOG.TXT that logs critical functions that:");
+  Line("  - make extensive use of undocumented features of the vga");
+  Line("  - allocate or dispose chunks of memory");
+  Line("All messages are flushed to disk immediatly, if PIQ+ crashes the last");
+  Line("  activity is logged.");
+  Line("What to do when a bug is found?");
+  Line("  Please send PIQ_LOG.TXT with the bug report described in the README, and describe the fault");
+  Line("  as accurate as possible, or call your local exterminator.");
+  Line("");
+  Line("Enjoy this " + beta + "-release!");
+  Line("");
+}
+
+// The BIOS clears the text screen by scrolling the whole window up (int 10h,
+// AH = 06h, AL = 0), then puts the cursor home.
+void ClearTextScreen() {
+  pc::Regs r;
+  r.ax = 0x0600;
+  r.bx = 0x0700;  // grey on black
+  r.cx = 0x0000;
+  r.dx = 0x184F;  // row 24, column 79
+  pc::Interrupt(0x10, r);
+  pc::Regs home;
+  home.ax = 0x0200;
+  home.dx = 0x0000;
+  pc::Interrupt(0x10, home);
+}
+
+// The directory part of a DOS path, with its backslash; "" for a bare name.
+std::string DirectoryOf(const std::string& path) {
+  const size_t end = path.find_last_of("\\:");
+  return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+// Pages 0..3 end in colour 0, every page above them in PaletteBase, colour 0
+// of the picture. The bank count is worked out in 32 bits, and the window
+// moves a whole 64 KB at a time: with 64 MB of video memory the 16-bit count
+// wraps to 0 and the slot pages would keep whatever the memory held, and
+// with a fine granularity every byte would be filled over and over.
+void ClearVideoMemory() {
+  const uint32_t unit = WindowUnitKb();
+  uint32_t banks = static_cast<uint32_t>(VideoMemoryBlocks) * 64 / unit;
+  if (banks > 0xFFFF) banks = 0xFFFF;  // the window position is 16-bit
+  const uint32_t step = unit >= 64 ? 1 : 64 / unit;
+  for (uint32_t bank = banks; bank >= 1 && bank <= banks; bank -= step) {
+    SetVesaWindow(static_cast<uint16_t>(bank));
+    FillBank(static_cast<uint8_t>(ColorWindow.PaletteBase));
+    if (bank < step) break;
+  }
+  SetVesaWindow(0);
+  FillBank(0);
+}
+
+void LoadPicture(const std::string& name, int16_t end_line) {
+  PcxReader reader;
+  PcxLoad(ProgramDir + name, 0, 0, end_line, reader);
+}
+
+// The title picture of page 1 rises from the split line: from screen line
+// 200 down the screen shows page 0, still all colour 0.
+void TitleAnimation() {
+  SetSplitLine(400);
+  for (int i = 0; i < TitleSteps; ++i) {
+    SetDisplayStart(static_cast<uint16_t>(256 * i));
+    WaitRetrace();
+  }
+}
+
+// About two seconds, cut short by a key, which stays in the buffer for the
+// main loop.
+void TitleWait() {
+  uint16_t delays = 0;
+  do {
+    pc::dos::Delay(1);
+    ++delays;
+  } while (delays < TitleWaitMs && !KeyWaiting());
+}
+
+void CutBlock(const ArtRect& r, BlockHandle& handle) {
+  AllocBlock(r.X1, r.Y1, r.X2, r.Y2, handle);
+  GetBlock(r.X1, r.Y1, r.X2, r.Y2, handle.Pointer);
+}
+
+bool CursorIn(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  return Mouse.X >= x1 && Mouse.X <= x2 && Mouse.Y >= y1 && Mouse.Y <= y2;
+}
+
+// The tools whose use the coordinates window follows.
+bool ToolShowsCoordinates(uint8_t tool) { return tool <= 5 || tool == 9 || tool == 10; }
+
+void XorIconHighlight() {
+  FillArea(static_cast<int16_t>(16 * CurrentTool), 0, static_cast<int16_t>(16 * CurrentTool + 14), 15,
+           IconHighlight, ModeXor);
+}
+
+// A left click while the strip is shown, above the option panel: on the
+// strip it chooses the icon under the cursor; either way the strip closes.
+void StripClick() {
+  Mouse.Show(false);
+  SelectPage(3);
+  XorIconHighlight();
+  if (Mouse.Y > StripTop) CurrentTool = static_cast<uint8_t>(Mouse.X / 16);
+  XorIconHighlight();
+  SelectPage(2);
+  Mouse.Show(true);
+  Mouse.WaitButtons(false, false);
+  // Menu strip: ConcealStrip(22, 0) from MenuState 2, else ConcealStrip(8, 0).
+  MenuState = 0;
+  if (ToolShowsCoordinates(CurrentTool)) CoordWindow.Show();
+}
+
+// A left click with the strip hidden.
+void PictureClick() {
+  const TColorWindow& w = ColorWindow;
+  if (CursorIn(w.PanelX, w.PanelY, static_cast<int16_t>(w.PanelX + 16), static_cast<int16_t>(w.PanelY + 135))) {
+    // Colour window: ColorWindow.PickColor.
+    return;
+  }
+  if (CursorIn(w.BankX, w.BankY, static_cast<int16_t>(w.BankX + 8), static_cast<int16_t>(w.BankY + 65))) {
+    // Colour window: ColorWindow.PickBank.
+    return;
+  }
+  // Colour window: ColorWindow.Hide.
+  // Tools: the painting tools run through RunTool; ResizeTool (4),
+  // DrawCopyPart (5), DrawRotatePart (7) and DrawFloodFill (9) join the same
+  // dispatch. Icons without a tool do nothing.
+  RunTool();
+  // Colour window: ColorWindow.Show.
+}
+
+}  // namespace
+
+void StartUp() {
+  ProgramDir = DirectoryOf(pc::dos::ProgramPath());
+  // A path without a directory leaves the files in the current directory;
+  // AddBackslash would make that the root.
+  if (!ProgramDir.empty()) ProgramDir = AddBackslash(ProgramDir);
+  FindDrives();
+  InitGraphics();
+  Mouse.Init();
+  ClearVideoMemory();
+
+  SelectPage(1);
+  LoadPicture("PIQ.PCX", 0);
+  TitleAnimation();
+  TitleWait();
+  ShowPage(2);
+  SetSplitLine(1023);  // below the last scan line: no split
+
+  SelectPage(0);
+  DebugLog("init", "Loading menu image PIQMENU.PCX", true);
+  LoadPicture("PIQMENU.PCX", 512);  // pages 0 and 1, and the interface palette
+  MenuState = 0;
+  CurrentTool = 0;
+  // Picture slots: ReadDacBlock into each of the eight PicturePalettes, so
+  // every slot starts with the artwork's palette.
+
+  SelectPage(2);
+  FillArea(0, 0, 255, 255, static_cast<uint8_t>(ColorWindow.PaletteBase), ModeSet);
+  CurrentColor = static_cast<uint8_t>(ColorWindow.PaletteBase);
+
+  DebugLog("init", "Allocating memory for buttons and pointer", true);
+  SelectPage(0);
+  // Colour window: ColorWindow.Init (while page 0, the artwork, is the work page).
+  CoordWindow.Init();
+  CutBlock(ArtRadioOn, RadioOn);
+  CutBlock(ArtRadioOff, RadioOff);
+  CutBlock(ArtCursor, CursorShape);
+
+  SelectPage(2);
+  Mouse.Show(true);
+  // Colour window: ColorWindow.Show.
+  // Menu strip: ToggleMenu opens the strip (the cursor starts at 128, 128,
+  // away from the colour window), so the main loop starts in MenuState 1.
+  // File window: FileDone := false.
+  HighlightOn = false;
+  Randomize();
+}
+
+void MainLoop() {
+  // Zoom window: Renderer := the 4x render procedure, matching its Factor 4.
+  do {
+    Mouse.Poll();
+    // File window: a finished file window (FileDone) counts as a right click.
+    if (Mouse.RightButton) {
+      // Menu strip: ToggleMenu.
+      LastKey = NoKey;
+      do {
+        Mouse.Poll();
+      } while (Mouse.RightButton);
+      // File window: FileDone := false.
+    }
+    if (KeyPoll()) KeyCommand();
+    if (Mouse.LeftButton) {
+      if (MenuState == 1 || MenuState == 2) {
+        if (Mouse.Y < PanelTop) StripClick();
+        // else: Menu strip: OptionPanel.
+      } else if (MenuState == 0) {
+        PictureClick();
+      }
+    } else if (MenuState == 0) {
+      CoordWindow.Refresh();
+      if (CoordWindow.CursorOver) CoordWindow.Jump();
+      // Zoom window: ZoomTool when CurrentTool is 11.
+      // File window: TFilewindow.Init, FileWindow.Run, TFilewindow.Done when
+      // CurrentTool is 14.
+    }
+  } while (LastKey != EscapeKey);
+}
+
+void ShutDown() {
+  DebugLog("done", "freeing memory for buttons", true);
+  FreeBlock(RadioOn);
+  FreeBlock(RadioOff);
+  DebugLog("done", "disposing of cursor", true);
+  Mouse.Done();
+  DebugLog("done", "disposing of colorwindow", true);
+  // Colour window: ColorWindow.Done.
+  DebugLog("done", "disposing of coordinates", true);
+  CoordWindow.Done();
+  SetVideoMode(3);
+}
+
+int RunPiq() {
+  // A run that a host ended early may have left the log switched on.
+  DebugMode = false;
+  KeyboardInit();
+  ClearTextScreen();
+  StartupText();
+  if (!CheckHardware()) return 0;
+  Line("");
+  Line("Hit the [ANYKEY]...");
+  ReadKeyExt();
+
+  const std::vector<std::string> params = pc::dos::Params();
+  DebugMode = !params.empty() && UpStr(params[0]) == "/DEBUG";
+  if (DebugMode) {
+    NonFatalErrors = 0;
+    OpenLog(DirectoryOf(pc::dos::ProgramPath()) + "PIQ_LOG.TXT");
+  }
+
+  StartUp();
+  MainLoop();
+  ShutDown();
+
+  DebugLog("", "", false);
+  DebugLog("FINISHED", "No fatal errors", true);
+  DebugLog("", IntToStr(NonFatalErrors) + " nonfatal errors", false);
+  if (DebugMode) CloseLog();
+  // The cursor picture lives until the end of the run.
+  FreeBlock(CursorShape);
+  return 0;
+}
