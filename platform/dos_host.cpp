@@ -560,7 +560,9 @@ int32_t DosHost::Write(dos::Handle h, const void* buffer, uint32_t count) {
     const ssize_t n = write(f->fd, p + done, want - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      f->failed = true;  // a full disk or an I/O error
+      // A full disk or an I/O error loses data, and Close says so; a write
+      // the handle does not allow (opened for reading) loses nothing.
+      if (done > 0 || n == 0 || (errno != EBADF && errno != EINVAL)) f->failed = true;
       return done > 0 ? static_cast<int32_t>(done) : -1;
     }
     done += static_cast<size_t>(n);
