@@ -186,10 +186,17 @@ Bytes Cat(Bytes a, const Bytes& b) {
   return a;
 }
 
+Bytes Cut(Bytes a, size_t size) {
+  a.resize(size);
+  return a;
+}
+
 struct MadeCase {
   const char* what;
   Bytes file;
-  std::vector<std::array<int, 3>> pixels;  // x, y, value expected on page 3 afterwards; value -1: untouched
+  // Runs of page 3 that the load must draw: first column, last column, line,
+  // value. Every other pixel of the window keeps what it held.
+  std::vector<std::array<int, 4>> drawn;
   bool sets_dac;
 };
 
@@ -203,9 +210,8 @@ TEST_P(PcxMadeTest, DecodesOrRefusesSafely) {
   PcxLoad("MADE.PCX", 0, 0, 256, reader);
   const Window after = ReadWindow();
   Window expected = before_;
-  for (const auto& p : c.pixels)
-    if (p[2] >= 0) expected[3][p[1] * 256 + p[0]] = static_cast<uint8_t>(p[2]);
-  // Pages 0..2 and every pixel not listed keep what they held.
+  for (const auto& run : c.drawn)
+    for (int x = run[0]; x <= run[1]; ++x) expected[3][run[2] * 256 + x] = static_cast<uint8_t>(run[3]);
   ExpectWindow(after, expected);
   EXPECT_EQ(ReadDac(), c.sets_dac ? DacOf(c.file) : dac_);
   EXPECT_EQ(machine_->dos.OpenFiles(), 0);
@@ -217,42 +223,42 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MadeCase{"RunCarriesIntoTheNextLine",
                  WithPalette(Cat(Header(0, 0, 3, 1, 4), {0xC6, 0x09, 0x01, 0x02}), 1),
-                 {{0, 0, 9}, {3, 0, 9}, {4, 0, -1}, {0, 1, 9}, {1, 1, 9}, {2, 1, 1}, {3, 1, 2}, {0, 2, -1}},
+                 {{0, 3, 0, 9}, {0, 1, 1, 9}, {2, 2, 1, 1}, {3, 3, 1, 2}},
                  true},
         MadeCase{"PaddingIsSkipped",
                  WithPalette(Cat(Header(0, 0, 2, 1, 4), {0x01, 0x02, 0x03, 0xAA, 0x04, 0x05, 0x06, 0xAA}), 2),
-                 {{0, 0, 1}, {2, 0, 3}, {3, 0, -1}, {0, 1, 4}, {2, 1, 6}, {3, 1, -1}},
+                 {{0, 0, 0, 1}, {1, 1, 0, 2}, {2, 2, 0, 3}, {0, 0, 1, 4}, {1, 1, 1, 5}, {2, 2, 1, 6}},
                  true},
         MadeCase{"EmptyRunEmitsNothing",
                  WithPalette(Cat(Header(0, 0, 1, 0, 2), {0xC0, 0x05, 0x07, 0xC1, 0xC8}), 3),
-                 {{0, 0, 7}, {1, 0, 0xC8}},
+                 {{0, 0, 0, 7}, {1, 1, 0, 0xC8}},
                  true},
         MadeCase{"RunPastThePictureStopsAtItsLastLine",
                  WithPalette(Cat(Header(0, 0, 9, 0, 10), {0xFF, 0x33}), 4),
-                 {{0, 0, 0x33}, {9, 0, 0x33}, {10, 0, -1}, {0, 1, -1}},
+                 {{0, 9, 0, 0x33}},
                  true},
         MadeCase{"OffsetOriginCountsOnlyTheSize",
                  WithPalette(Cat(Header(100, 50, 101, 50, 2), {0x11, 0x12}), 5),
-                 {{0, 0, 0x11}, {1, 0, 0x12}},
+                 {{0, 0, 0, 0x11}, {1, 1, 0, 0x12}},
                  true},
         // Truncated: decoding stops at the end; the palette comes from the
         // last 768 bytes, whatever they hold.
         MadeCase{"EndsBeforeItsPixels",
                  Cat(Header(0, 0, 255, 9, 256), Bytes(1000, 0x21)),
-                 {{0, 0, 0x21}, {255, 2, 0x21}, {231, 3, 0x21}, {232, 3, -1}, {0, 4, -1}},
+                 {{0, 255, 0, 0x21}, {0, 255, 1, 0x21}, {0, 255, 2, 0x21}, {0, 231, 3, 0x21}},
                  true},
         MadeCase{"TooShortForAPalette",
                  Cat(Header(0, 0, 3, 0, 4), {0x05, 0x06, 0x07, 0x08}),
-                 {{0, 0, 5}, {3, 0, 8}},
+                 {{0, 0, 0, 5}, {1, 1, 0, 6}, {2, 2, 0, 7}, {3, 3, 0, 8}},
                  false},
         MadeCase{"HeaderOnly", Header(0, 0, 255, 211, 256), {}, false},
-        MadeCase{"ShortHeader", Bytes(Header(0, 0, 3, 0, 4).begin(), Header(0, 0, 3, 0, 4).begin() + 100), {}, false},
-        MadeCase{"RunByteWithoutValue", Cat(Header(0, 0, 3, 0, 4), {0x05, 0xC3}), {{0, 0, 5}}, false},
+        MadeCase{"ShortHeader", Cut(Header(0, 0, 3, 0, 4), 100), {}, false},
+        MadeCase{"RunByteWithoutValue", Cat(Header(0, 0, 3, 0, 4), {0x05, 0xC3}), {{0, 0, 0, 5}}, false},
         // Huge sizes: the data runs out long before; nothing outside the
         // page's 256 columns and the window's lines is touched.
         MadeCase{"HugeSize",
                  Cat(Header(0, 0, 65535, 65535, 0), {0xFF, 0x44, 0xFF, 0x44, 0xFF, 0x44, 0xFF, 0x44, 0x45}),
-                 {{0, 0, 0x44}, {251, 0, 0x44}, {252, 0, 0x45}, {253, 0, -1}, {0, 1, -1}},
+                 {{0, 251, 0, 0x44}, {252, 252, 0, 0x45}},
                  false},
         MadeCase{"XmaxBelowXmin", WithPalette(Cat(Header(5, 0, 4, 0, 2), {0x01, 0x02}), 7), {}, false},
         MadeCase{"YmaxBelowYmin", WithPalette(Cat(Header(0, 5, 1, 4, 2), {0x01, 0x02}), 8), {}, false},

@@ -346,6 +346,10 @@ TEST_P(Screen5FailedSaveTest, LeavesTheOldFilesAlone) {
     std::filesystem::create_directory(blocker);
   } else {
     chmod(blocker.c_str(), 0444);
+    uint8_t attributes = 0;
+    ASSERT_TRUE(pc::dos::GetAttributes(c.blocker, attributes));
+    // The superuser may write any file, so for it no file is read-only.
+    if ((attributes & pc::dos::kReadOnly) == 0) GTEST_SKIP() << "the host gives no read-only file to this user";
   }
   const auto listing = Listing();
 
