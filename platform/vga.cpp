@@ -409,7 +409,21 @@ void Line256(const uint8_t* vram, size_t vram_size, uint32_t address, int pixels
   const size_t first = static_cast<size_t>(address) * 4;
   if (address + (pixels + 3) / 4 <= kDisplayAddressMask + 1u && first + pixels <= vram_size) {
     const uint8_t* src = vram + first;
-    for (int c = 0; c < pixels; ++c) out[c] = lut[src[c]];
+    int c = 0;
+    // Eight pixels (two plane-byte groups) a step from one load.
+    for (; c + 8 <= pixels; c += 8) {
+      uint64_t p;
+      std::memcpy(&p, src + c, 8);
+      out[c] = lut[p & 0xFF];
+      out[c + 1] = lut[(p >> 8) & 0xFF];
+      out[c + 2] = lut[(p >> 16) & 0xFF];
+      out[c + 3] = lut[(p >> 24) & 0xFF];
+      out[c + 4] = lut[(p >> 32) & 0xFF];
+      out[c + 5] = lut[(p >> 40) & 0xFF];
+      out[c + 6] = lut[(p >> 48) & 0xFF];
+      out[c + 7] = lut[p >> 56];
+    }
+    for (; c < pixels; ++c) out[c] = lut[src[c]];
     return;
   }
   for (int c = 0; c < pixels; ++c) {
@@ -462,9 +476,11 @@ static uint8_t DotIndex(const VgaRegisters& r, const VideoMode& mode, const uint
 
 void Vga::ComposeFrame(uint32_t* xrgb) const {
   constexpr int kW = kScreenWidth, kH = kScreenHeight;
-  std::fill(xrgb, xrgb + kW * kH, 0u);
   const bool shown = mode_.graphics && mode_.shown && (attr_address_ & attr::kAddressPaletteSource);
-  if (!shown) return;
+  if (!shown) {
+    std::fill(xrgb, xrgb + kW * kH, 0u);
+    return;
+  }
 
   const bool passed = m_.now_ns() >= next_retrace_ns_;
   const uint32_t start = passed ? crtc::DisplayStart(regs_.crtc) : latched_start_;
@@ -486,9 +502,12 @@ void Vga::ComposeFrame(uint32_t* xrgb) const {
   const size_t size = vram_.size();
   uint32_t row = start;
   int scan = preset;
+  const int rows = (lines + 1) / 2;
+  std::fill(xrgb + rows * kW, xrgb + kW * kH, 0u);
   for (int s = 0; s < lines; ++s) {
     if ((s & 1) == 0) {
       uint32_t* out = xrgb + (s / 2) * kW;
+      std::fill(out + pixels, out + kW, 0u);
       if (fast) {
         Line256(vram_.data(), size, row & kDisplayAddressMask, pixels, lut, out);
       } else {
