@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include "drawing/rubber_band.h"
+#include "tool_fixture.h"
+
+namespace {
+
+using tooltest::kBase;
+using tooltest::Page;
+
+// The pixel under the cursor's top-left corner: the cursor stands on the
+// current end of the preview and keeps what it covers in its saved block.
+uint8_t UnderCursor() { return Mouse.Under.Pointer->Pixels()[0]; }
+
+class RubberBandTest : public tooltest::ToolTest {
+ protected:
+  void SetUp() override {
+    ToolTest::SetUp();
+    // Something to draw over, so that a preview left behind shows.
+    for (int y = 40; y < 120; y += 3) FillSpan(10, uint8_t(y), 200, kBase + 5);
+    before_ = PictureNow();
+  }
+  void ExpectMeasureReset() {
+    EXPECT_EQ(CoordWindow.StartX, 0);
+    EXPECT_EQ(CoordWindow.StartY, 0);
+    EXPECT_EQ(CoordWindow.DistX, 0);
+    EXPECT_EQ(CoordWindow.DistY, 0);
+  }
+  void ExpectPageAsBefore() {
+    const Page now = PictureNow();
+    EXPECT_EQ(now, before_) << tooltest::Diff(before_, now);
+  }
+  Page before_;
+};
+
+// The second press at (60, 70); the mouse then moves to (90, 100) before
+// the release. Which end point each operation takes:
+struct MovedReleaseCase {
+  const char* name;
+  int op;  // 0 line, 1 box, 2 ellipse
+  int start_x, start_y;
+  int want[4];
+};
+
+class MovedRelease : public RubberBandTest, public ::testing::WithParamInterface<MovedReleaseCase> {};
+
+TEST_P(MovedRelease, EndValues) {
+  const MovedReleaseCase& c = GetParam();
+  StartAt(c.start_x, c.start_y);
+  host_.Left(false);
+  host_.Idle();
+  host_.MoveTo(50, 60);
+  host_.MoveTo(60, 70);
+  host_.Idle();
+  host_.Left(true);
+  host_.MoveTo(75, 85);
+  host_.MoveTo(90, 100);
+  host_.Left(false);
+  host_.Idle(3);
+  int16_t v[4] = {-1, -1, -1, -1};
+  bool accepted = false;
+  ASSERT_TRUE(Run([&] {
+    accepted = c.op == 0   ? RubberLine(v[0], v[1], v[2], v[3])
+               : c.op == 1 ? RubberBox(v[0], v[1], v[2], v[3])
+                           : RubberEllipse(v[0], v[1], v[2], v[3]);
+  }));
+  EXPECT_TRUE(accepted);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(v[i], c.want[i]) << "value " << i;
+  ExpectMeasureReset();
+  ExpectPageAsBefore();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ops, MovedRelease,
+    ::testing::Values(
+        // The line keeps the point previewed when the button went down.
+        MovedReleaseCase{"Line", 0, 40, 50, {40, 50, 60, 70}},
+        // The box takes the corner where the buttons are up, ordered.
+        MovedReleaseCase{"Box", 1, 40, 50, {40, 50, 90, 100}},
+        MovedReleaseCase{"BoxOrdered", 1, 120, 110, {90, 100, 120, 110}},
+        // The ellipse takes its radii from the release point.
+        MovedReleaseCase{"Ellipse", 2, 40, 50, {40, 50, 50, 50}},
+        MovedReleaseCase{"EllipseLeftAbove", 2, 100, 130, {100, 130, 10, 30}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RubberBandTest, RightClickCancelsWithValuesFilledAndPageAsBefore) {
+  for (int op = 0; op < 3; ++op) {
+    SCOPED_TRACE(op);
+    StartAt(30, 40);
+    host_.Left(false);
+    host_.MoveTo(50, 45);
+    host_.Idle();
+    host_.Right(true);
+    host_.Idle();
+    host_.Right(false);
+    host_.Idle(3);
+    int16_t v[4] = {-1, -1, -1, -1};
+    bool accepted = true;
+    ASSERT_TRUE(Run([&] {
+      accepted = op == 0   ? RubberLine(v[0], v[1], v[2], v[3])
+                 : op == 1 ? RubberBox(v[0], v[1], v[2], v[3])
+                           : RubberEllipse(v[0], v[1], v[2], v[3]);
+    }));
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(v[0], 30);
+    EXPECT_EQ(v[1], 40);
+    if (op == 0) {
+      EXPECT_EQ(v[2], 50);
+      EXPECT_EQ(v[3], 45);
+      // The line returns at once, with the right button still down.
+      EXPECT_TRUE(Mouse.RightButton);
+    } else {
+      EXPECT_FALSE(Mouse.RightButton);
+      EXPECT_EQ(v[2], op == 1 ? 50 : 20);
+      EXPECT_EQ(v[3], op == 1 ? 45 : 5);
+    }
+    ExpectMeasureReset();
+    ExpectPageAsBefore();
+    host_.steps.clear();
+    Mouse.Show(true);
+  }
+}
+
+TEST_F(RubberBandTest, RightClickWinsOverLeft) {
+  StartAt(30, 40);
+  host_.Left(false);
+  host_.MoveTo(50, 45);
+  host_.steps.push_back([](pc::Machine& m) {
+    m.mouse.SetButton(pc::MouseDevice::kLeft, true);
+    m.mouse.SetButton(pc::MouseDevice::kRight, true);
+  });
+  host_.Idle(2);
+  int16_t x1, y1, x2, y2;
+  bool accepted = true;
+  ASSERT_TRUE(Run([&] { accepted = RubberLine(x1, y1, x2, y2); }));
+  EXPECT_FALSE(accepted);
+}
+
+TEST_F(RubberBandTest, LinePreviewChangesBothEndsAndShowsMeasures) {
+  StartAt(40, 50);
+  host_.Left(false);
+  host_.MoveTo(70, 44);
+  // With the preview on the page: the start pixel and the end pixel (under
+  // the cursor) are XOR 15; the window shows the start and the distances.
+  host_.Idle();  // the pass that draws the preview at the new point
+  uint8_t start = 0, end = 0;
+  int16_t sx = 0, sy = 0, dx = 0, dy = 0;
+  host_.steps.push_back([&](pc::Machine&) {
+    start = GetPixel(40, 50);
+    end = UnderCursor();
+    sx = CoordWindow.StartX, sy = CoordWindow.StartY;
+    dx = CoordWindow.DistX, dy = CoordWindow.DistY;
+  });
+  host_.Left(true);
+  host_.Left(false);
+  host_.Idle(2);
+  int16_t x1, y1, x2, y2;
+  ASSERT_TRUE(Run([&] { RubberLine(x1, y1, x2, y2); }));
+  EXPECT_EQ(start, before_[50 * 256 + 40] ^ 15);
+  EXPECT_EQ(end, before_[44 * 256 + 70] ^ 15);
+  EXPECT_EQ(sx, 40);
+  EXPECT_EQ(sy, 50);
+  EXPECT_EQ(dx, 30);
+  EXPECT_EQ(dy, 6);
+  ExpectPageAsBefore();
+}
+
+TEST_F(RubberBandTest, BoxPreviewLeavesCornersAndShowsTheSize) {
+  StartAt(40, 50);
+  host_.Left(false);
+  host_.MoveTo(70, 44);
+  host_.Idle();  // the pass that draws the preview at the new point
+  uint8_t corner_start = 0, corner_end = 0, edge = 0;
+  int16_t dx = 0, dy = 0;
+  host_.steps.push_back([&](pc::Machine&) {
+    corner_start = GetPixel(40, 50);
+    corner_end = UnderCursor();
+    edge = GetPixel(55, 50);
+    dx = CoordWindow.DistX, dy = CoordWindow.DistY;
+  });
+  host_.Left(true);
+  host_.Left(false);
+  host_.Idle(2);
+  int16_t x1, y1, x2, y2;
+  ASSERT_TRUE(Run([&] { RubberBox(x1, y1, x2, y2); }));
+  EXPECT_EQ(corner_start, before_[50 * 256 + 40]);
+  EXPECT_EQ(corner_end, before_[44 * 256 + 70]);
+  EXPECT_EQ(edge, before_[50 * 256 + 55] ^ 15);
+  EXPECT_EQ(dx, 31);  // both ends counted
+  EXPECT_EQ(dy, 7);
+  ExpectPageAsBefore();
+}
+
+TEST_F(RubberBandTest, EllipsePreviewUsesTheDrawingColour) {
+  StartAt(100, 80);
+  host_.Left(false);
+  host_.MoveTo(106, 83);
+  host_.Idle();  // the pass that draws the preview at the new point
+  uint8_t right = 0, top = 0;
+  host_.steps.push_back([&](pc::Machine&) {
+    right = GetPixel(106, 78);  // (6, -2) of the 6 x 3 ellipse, plotted once
+    top = GetPixel(100, 77);    // (0, -3), plotted twice
+  });
+  host_.Left(true);
+  host_.Left(false);
+  host_.Idle(2);
+  int16_t cx, cy, rx, ry;
+  ASSERT_TRUE(Run([&] { RubberEllipse(cx, cy, rx, ry); }));
+  EXPECT_EQ(right, before_[78 * 256 + 106] ^ CurrentColor);
+  EXPECT_EQ(top, before_[77 * 256 + 100]);
+  EXPECT_EQ(rx, 6);
+  EXPECT_EQ(ry, 3);
+  ExpectPageAsBefore();
+}
+
+TEST_F(RubberBandTest, SameClickTwiceGivesDegenerateShapes) {
+  for (int op = 0; op < 3; ++op) {
+    SCOPED_TRACE(op);
+    StartAt(33, 66);
+    host_.Left(false);
+    host_.Idle();
+    host_.Left(true);
+    host_.Left(false);
+    host_.Idle(2);
+    int16_t v[4];
+    ASSERT_TRUE(Run([&] {
+      op == 0   ? RubberLine(v[0], v[1], v[2], v[3])
+      : op == 1 ? RubberBox(v[0], v[1], v[2], v[3])
+                : RubberEllipse(v[0], v[1], v[2], v[3]);
+    }));
+    if (op < 2) {
+      EXPECT_EQ(v[2], 33);
+      EXPECT_EQ(v[3], 66);
+    } else {
+      EXPECT_EQ(v[2], 0);
+      EXPECT_EQ(v[3], 0);
+    }
+    ExpectPageAsBefore();
+    host_.steps.clear();
+    Mouse.Show(true);
+  }
+}
+
+TEST_F(RubberBandTest, WindowJumpsAwayAfterThePreviewIsRemoved) {
+  // If the window moved with the preview on the page, it would save the
+  // preview's pixels under its new place and put them back when it goes.
+  CoordWindow.Show();
+  ASSERT_EQ(CoordWindow.Y, 0);
+  StartAt(60, 100);
+  host_.Left(false);
+  host_.MoveTo(130, 60);
+  host_.MoveTo(200, 20);  // over the window at the top
+  host_.Idle(2);
+  host_.MoveTo(210, 230);  // now over its new place at the bottom
+  host_.Idle(2);
+  host_.MoveTo(180, 120);
+  host_.Idle();
+  host_.Left(true);
+  host_.Left(false);
+  host_.Idle(2);
+  int16_t x1, y1, x2, y2;
+  ASSERT_TRUE(Run([&] { RubberLine(x1, y1, x2, y2); }));
+  EXPECT_EQ(CoordWindow.Y, 0);  // jumped twice
+  EXPECT_TRUE(CoordWindow.Shown);
+  EXPECT_EQ(x2, 180);
+  EXPECT_EQ(y2, 120);
+  ExpectPageAsBefore();
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "drawing/ellipse.h"
+#include "drawing/tools.h"
+#include "shell/key_command.h"
+#include "tool_fixture.h"
+
+namespace {
+
+using tooltest::kBase;
+using tooltest::Page;
+using Point = std::pair<int, int>;
+
+class ToolsTest : public tooltest::ToolTest {
+ protected:
+  void SetUp() override {
+    ToolTest::SetUp();
+    before_ = PictureNow();
+  }
+  // The page must hold CurrentColor exactly at the points given and be as
+  // before everywhere else.
+  void ExpectPainted(const std::set<Point>& points) {
+    Page want = before_;
+    for (auto [x, y] : points) want[y * 256 + x] = CurrentColor;
+    const Page got = PictureNow();
+    EXPECT_EQ(got, want) << tooltest::Diff(want, got);
+  }
+  static std::set<Point> HorizontalRun(int x1, int x2, int y) {
+    std::set<Point> s;
+    for (int x = x1; x <= x2; ++x) s.insert({x, y});
+    return s;
+  }
+  Page before_;
+};
+
+TEST_F(ToolsTest, FreehandClickPaintsThePixel) {
+  StartAt(77, 88);
+  host_.Left(false);
+  host_.Idle();
+  ASSERT_TRUE(Run(FreehandTool));
+  EXPECT_TRUE(Mouse.Visible);
+  ExpectPainted({{77, 88}});
+}
+
+TEST_F(ToolsTest, FreehandStrokeJoinsThePolledPositions) {
+  StartAt(20, 100);
+  host_.MoveTo(30, 100);
+  host_.MoveTo(30, 110);
+  host_.MoveTo(25, 110);
+  host_.Left(false);
+  host_.Idle();
+  ASSERT_TRUE(Run(FreehandTool));
+  std::set<Point> want = HorizontalRun(20, 30, 100);
+  for (int y = 100; y <= 110; ++y) want.insert({30, y});
+  for (auto p : HorizontalRun(25, 30, 110)) want.insert(p);
+  ExpectPainted(want);
+}
+
+TEST_F(ToolsTest, FreehandStrokeAcrossTheWindowIsPaintedInFull) {
+  CoordWindow.Show();  // at the top, columns 124..255, lines 0..45
+  StartAt(60, 30);
+  for (int x = 64; x <= 220; x += 4) host_.MoveTo(x, 30);
+  host_.Left(false);
+  host_.Idle();
+  ASSERT_TRUE(Run(FreehandTool));
+  EXPECT_EQ(CoordWindow.Y, 211);  // jumped to the bottom edge
+  EXPECT_TRUE(CoordWindow.Shown);
+  ExpectPainted(HorizontalRun(60, 220, 30));
+}
+
+// Each line: press at the end, let go without moving.
+void AddLine(tooltest::StepHost& host, int x, int y) {
+  host.MoveTo(x, y);
+  host.Idle();
+  host.Left(true);
+  host.Left(false);
+}
+
+TEST_F(ToolsTest, RepeatedLinesChainUntilARightClick) {
+  RepeatLines = true;
+  StartAt(20, 20);
+  host_.Left(false);
+  AddLine(host_, 50, 20);
+  AddLine(host_, 50, 60);
+  host_.MoveTo(90, 90);
+  host_.Right(true);
+  host_.Idle(3);
+  ASSERT_TRUE(Run(LineTool));
+  EXPECT_TRUE(Mouse.RightButton);  // left for the main loop to open the strip
+  std::set<Point> want = HorizontalRun(20, 50, 20);
+  for (int y = 20; y <= 60; ++y) want.insert({50, y});
+  ExpectPainted(want);
+}
+
+TEST_F(ToolsTest, SingleLineWithoutRepeat) {
+  RepeatLines = false;
+  StartAt(20, 20);
+  host_.Left(false);
+  AddLine(host_, 23, 21);
+  host_.Idle(2);
+  ASSERT_TRUE(Run(LineTool));
+  const size_t left = host_.steps.size();
+  EXPECT_GE(left, 1u);  // returned after one line, without waiting for more
+  // DrawLine(20, 20, 23, 21): (20,20), (21,20), (22,21), (23,21).
+  ExpectPainted({{20, 20}, {21, 20}, {22, 21}, {23, 21}});
+}
+
+struct BoxCase {
+  const char* name;
+  bool filled;
+  int x1, y1, x2, y2;
+};
+
+class BoxTool_ : public ToolsTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(BoxTool_, PaintsTheBox) {
+  const BoxCase& c = GetParam();
+  FilledBox = c.filled;
+  StartAt(c.x1, c.y1);
+  host_.Left(false);
+  AddLine(host_, c.x2, c.y2);
+  host_.Idle(2);
+  ASSERT_TRUE(Run(BoxTool));
+  std::set<Point> want;
+  const int l = std::min(c.x1, c.x2), r = std::max(c.x1, c.x2);
+  const int t = std::min(c.y1, c.y2), b = std::max(c.y1, c.y2);
+  for (int y = t; y <= b; ++y)
+    for (int x = l; x <= r; ++x)
+      if (c.filled || x == l || x == r || y == t || y == b) want.insert({x, y});
+  ExpectPainted(want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, BoxTool_,
+                         ::testing::Values(BoxCase{"FilledOnePixel", true, 40, 40, 40, 40},
+                                           BoxCase{"Filled", true, 90, 80, 30, 50},
+                                           BoxCase{"Outline", false, 30, 50, 90, 80},
+                                           BoxCase{"OutlineOnePixel", false, 40, 40, 40, 40},
+                                           BoxCase{"FilledToTheEdge", true, 250, 200, 255, 255}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ToolsTest, FilledBoxRunsUnderTheWindowWhichComesBack) {
+  CoordWindow.Show();
+  StartAt(100, 10);
+  host_.Left(false);
+  AddLine(host_, 130, 20);
+  host_.Idle(2);
+  ASSERT_TRUE(Run(BoxTool));
+  EXPECT_TRUE(CoordWindow.Shown);
+  std::set<Point> want;
+  for (int y = 10; y <= 20; ++y)
+    for (auto p : HorizontalRun(100, 130, y)) want.insert(p);
+  ExpectPainted(want);
+}
+
+TEST_F(ToolsTest, EllipseToolDrawsTheOutline) {
+  StartAt(100, 100);
+  host_.Left(false);
+  AddLine(host_, 110, 106);
+  host_.Idle(2);
+  ASSERT_TRUE(Run(EllipseTool));
+  std::set<Point> want;
+  EllipsePoints(100, 100, 10, 6, [&](int16_t x, int16_t y) { want.insert({x, y}); });
+  ExpectPainted(want);
+}
+
+TEST_F(ToolsTest, EllipseToolOnTheCentreLineDrawsNothing) {
+  StartAt(100, 100);
+  host_.Left(false);
+  AddLine(host_, 130, 100);
+  host_.Idle(2);
+  ASSERT_TRUE(Run(EllipseTool));
+  ExpectPainted({});
+}
+
+TEST_F(ToolsTest, CancelledShapesDrawNothing) {
+  for (auto tool : {LineTool, BoxTool, EllipseTool}) {
+    StartAt(40, 40);
+    host_.Left(false);
+    host_.MoveTo(60, 70);
+    host_.Right(true);
+    host_.Idle(2);
+    host_.Right(false);
+    host_.Idle(3);
+    ASSERT_TRUE(Run(tool));
+    ExpectPainted({});
+    host_.steps.clear();
+    machine_->mouse.SetButton(pc::MouseDevice::kRight, false);
+  }
+}
+
+struct SprayCase {
+  int x, y;
+  int lo_x, hi_x, lo_y, hi_y;
+};
+
+class SprayTool_ : public ToolsTest, public ::testing::WithParamInterface<SprayCase> {};
+
+TEST_P(SprayTool_, DotsStayInTheClampedSquare) {
+  const SprayCase& c = GetParam();
+  RandomSeed(99);
+  StartAt(c.x, c.y);
+  host_.Idle(1500);
+  host_.Left(false);
+  host_.Idle();
+  ASSERT_TRUE(Run(SprayTool));
+  const Page got = PictureNow();
+  std::set<Point> dots;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x)
+      if (got[y * 256 + x] != before_[y * 256 + x]) {
+        EXPECT_EQ(got[y * 256 + x], CurrentColor);
+        dots.insert({x, y});
+      }
+  // Every place of the square is hit in 1500 dots.
+  std::set<Point> square;
+  for (int y = c.lo_y; y <= c.hi_y; ++y)
+    for (int x = c.lo_x; x <= c.hi_x; ++x) square.insert({x, y});
+  EXPECT_EQ(dots, square);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, SprayTool_,
+                         ::testing::Values(SprayCase{100, 100, 96, 103, 96, 103},
+                                           SprayCase{255, 255, 251, 255, 251, 255},
+                                           SprayCase{0, 0, 0, 3, 0, 3},
+                                           SprayCase{2, 254, 0, 5, 250, 255}));
+
+TEST_F(ToolsTest, DispatchRunsTheChosenTool) {
+  // Tool 9 fills the whole uniform page; tool 6 has nothing to run.
+  CurrentTool = 6;
+  StartAt(10, 10);
+  host_.Left(false);
+  host_.Idle(3);
+  ASSERT_TRUE(Run(RunTool));
+  ExpectPainted({});
+  host_.steps.clear();
+
+  CurrentTool = 9;
+  StartAt(10, 10);
+  host_.Left(false);
+  host_.Idle(3);
+  ASSERT_TRUE(Run(RunTool));
+  const Page got = PictureNow();
+  EXPECT_EQ(got, Page(256 * 256, CurrentColor));
+}
+
+}  // namespace
