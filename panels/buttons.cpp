@@ -1,12 +1,14 @@
 // Button hit tests with their highlight frame, and the yes/no dialog.
 #include "panels/buttons.h"
 
+#include "display/artwork.h"
 #include "display/blocks.h"
 #include "display/pages.h"
 #include "drawing/glyph_text.h"
 #include "drawing/primitives.h"
 #include "panels/cursor.h"
 #include "panels/dialog.h"
+#include "panels/dialog_layout.h"
 #include "shell/piq.h"
 
 int16_t HighlightRect[4] = {0, 0, 0, 0};
@@ -79,16 +81,16 @@ bool AskYesNo(uint8_t flags, const std::string& line1, const std::string& line2)
   AllocBlock(left, oy, right, bottom, under);
   GetBlock(left, oy, right, bottom, under.Pointer);
 
-  CopyArea(DialogArtX, DialogArtY, DialogWidth, DialogHeight, ox, oy, 0, 2);
-  const int16_t icon_x = (flags & 2) ? DialogIconAX : DialogIconBX;
-  CopyArea(icon_x, DialogIconY, DialogIconWidth, DialogIconHeight, static_cast<int16_t>(ox + 3),
-           static_cast<int16_t>(oy + 8), 0, 2);
-  CopyArea(DialogYesArtX, DialogYesArtY, DialogButtonWidth, DialogButtonHeight, static_cast<int16_t>(ox + 52),
-           static_cast<int16_t>(oy + 35), 0, 2);
-  CopyArea(DialogNoArtX, DialogNoArtY, DialogButtonWidth, DialogButtonHeight, static_cast<int16_t>(ox + 84),
-           static_cast<int16_t>(oy + 35), 0, 2);
-  DrawText(static_cast<uint8_t>(ox + 38), static_cast<int16_t>(oy + 10), line1);
-  DrawText(static_cast<uint8_t>(ox + 38), static_cast<int16_t>(oy + 20), line2);
+  CopyArea(ArtDialog.X1, ArtDialog.Y1, ArtDialog.Width(), ArtDialog.Height(), ox, oy, 0, 2);
+  const ArtRect& icon = (flags & 2) ? ArtDialogIconA : ArtDialogIconB;
+  CopyArea(icon.X1, icon.Y1, icon.Width(), icon.Height(), static_cast<int16_t>(ox + DialogIconDX),
+           static_cast<int16_t>(oy + DialogIconDY), 0, 2);
+  CopyArea(ArtYesButton.X1, ArtYesButton.Y1, ArtYesButton.Width(), ArtYesButton.Height(),
+           static_cast<int16_t>(ox + DialogYesDX), static_cast<int16_t>(oy + DialogButtonDY), 0, 2);
+  CopyArea(ArtNoButton.X1, ArtNoButton.Y1, ArtNoButton.Width(), ArtNoButton.Height(),
+           static_cast<int16_t>(ox + DialogNoDX), static_cast<int16_t>(oy + DialogButtonDY), 0, 2);
+  DrawText(static_cast<uint8_t>(ox + DialogTextDX), static_cast<int16_t>(oy + DialogLine1DY), line1);
+  DrawText(static_cast<uint8_t>(ox + DialogTextDX), static_cast<int16_t>(oy + DialogLine2DY), line2);
   Mouse.Show(true);
 
   bool yes = false, no = false;

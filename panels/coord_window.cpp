@@ -3,12 +3,14 @@
 
 #include <cstdint>
 
+#include "display/artwork.h"
 #include "display/blocks.h"
 #include "display/crtc.h"
 #include "display/pages.h"
 #include "drawing/glyph_text.h"
 #include "files/strings.h"
 #include "panels/buttons.h"
+#include "panels/coord_layout.h"
 #include "panels/cursor.h"
 #include "panels/dialog.h"
 #include "platform/bus.h"
@@ -22,30 +24,30 @@ TCoordWindow CoordWindow;
 
 namespace {
 
-constexpr int16_t kArtX = 104, kArtY = 52;
+constexpr int16_t kArtX = ArtCoordWindow.X1, kArtY = ArtCoordWindow.Y1;
 constexpr uint16_t kSequencerIndex = 0x3C4, kSequencerData = 0x3C5;
 constexpr uint16_t kGraphicsIndex = 0x3CE, kGraphicsData = 0x3CF;
 
 int16_t CurrentPicture() { return &PictureSlot ? PictureSlot : 0; }
 
 void DrawNumbers(const TCoordWindow& w) {
-  auto at = [&](int16_t dx, int16_t dy, const std::string& s) {
-    DrawText(static_cast<uint8_t>(w.X + dx), static_cast<int16_t>(w.Y + dy), s);
+  auto at = [&](CoordPoint p, const std::string& s) {
+    DrawText(static_cast<uint8_t>(w.X + p.X), static_cast<int16_t>(w.Y + p.Y), s);
   };
-  at(56, 6, ZeroPad(static_cast<uint16_t>(Mouse.X), 3));
-  at(84, 6, ZeroPad(static_cast<uint16_t>(Mouse.Y), 3));
-  at(56, 19, ZeroPad(static_cast<uint16_t>(w.StartX), 3));
-  at(84, 19, ZeroPad(static_cast<uint16_t>(w.StartY), 3));
-  at(56, 32, ZeroPad(static_cast<uint16_t>(w.DistX), 3));
-  at(84, 32, ZeroPad(static_cast<uint16_t>(w.DistY), 3));
-  at(112, 32, IntToStr(CurrentPicture() + 1));
+  at(CoordCursorX, ZeroPad(static_cast<uint16_t>(Mouse.X), 3));
+  at(CoordCursorY, ZeroPad(static_cast<uint16_t>(Mouse.Y), 3));
+  at(CoordStartX, ZeroPad(static_cast<uint16_t>(w.StartX), 3));
+  at(CoordStartY, ZeroPad(static_cast<uint16_t>(w.StartY), 3));
+  at(CoordDistX, ZeroPad(static_cast<uint16_t>(w.DistX), 3));
+  at(CoordDistY, ZeroPad(static_cast<uint16_t>(w.DistY), 3));
+  at(CoordPicture, IntToStr(CurrentPicture() + 1));
 }
 
 }  // namespace
 
 void TCoordWindow::Init() {
-  X = 124;
-  Y = 0;
+  X = CoordWindowX;
+  Y = CoordTopY;
   CursorOver = false;
   Shown = false;
   AllocBlock(kArtX, kArtY, kArtX + CoordWidth - 1, kArtY + CoordHeight - 1, CoordUnder);
@@ -68,7 +70,7 @@ void TCoordWindow::Show() {
   CopyArea(kArtX, kArtY, CoordWidth, CoordHeight, X, Y, 0, WorkPage);
   ClipToPicture(false);
   DrawNumbers(*this);
-  DrawLoupe(static_cast<int16_t>(X + 4), static_cast<int16_t>(Y + 5));
+  DrawLoupe(static_cast<int16_t>(X + CoordLoupe.X), static_cast<int16_t>(Y + CoordLoupe.Y));
   ClipToPicture(true);
   Shown = true;
   if (visible) Mouse.Show(true);
@@ -88,7 +90,7 @@ void TCoordWindow::Hide() {
 void TCoordWindow::Jump() {
   WaitRetrace();
   Hide();
-  Y = (Y == 0) ? static_cast<int16_t>(MenuHeight + 212 - 45) : 0;
+  Y = (Y == CoordTopY) ? static_cast<int16_t>(MenuHeight + 212 - 45) : CoordTopY;
   Show();
   CursorOver = false;
 }
@@ -103,7 +105,7 @@ void TCoordWindow::Refresh() {
   DrawNumbers(*this);
   // The loupe must not show the cursor itself.
   Mouse.Show(false);
-  DrawLoupe(static_cast<int16_t>(X + 4), static_cast<int16_t>(Y + 5));
+  DrawLoupe(static_cast<int16_t>(X + CoordLoupe.X), static_cast<int16_t>(Y + CoordLoupe.Y));
   Mouse.Show(true);
   ClipToPicture(true);
 }

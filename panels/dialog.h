@@ -1,6 +1,6 @@
-// Placement of the yes/no dialog and where its pieces lie in the artwork
-// (page 0), and the opaque restore used by the panels that float over the
-// picture.
+// Placement of the yes/no dialog and its buttons (the pieces of its picture
+// are in display/artwork.h and panels/dialog_layout.h), and the opaque
+// restore used by the panels that float over the picture.
 #pragma once
 #include <cstdint>
 
@@ -12,15 +12,6 @@ constexpr int16_t DialogX = 53;
 constexpr int16_t DialogLinesDown = 80;
 constexpr int16_t DialogWidth = 152;
 constexpr int16_t DialogHeight = 49;
-
-constexpr int16_t DialogArtX = 104, DialogArtY = 207;
-constexpr int16_t DialogIconAX = 104;  // flags bit 1 set
-constexpr int16_t DialogIconBX = 128;  // otherwise (the quit question)
-constexpr int16_t DialogIconY = 180;
-constexpr int16_t DialogIconWidth = 24, DialogIconHeight = 26;
-constexpr int16_t DialogYesArtX = 184, DialogYesArtY = 180;
-constexpr int16_t DialogNoArtX = 184, DialogNoArtY = 190;
-constexpr int16_t DialogButtonWidth = 24, DialogButtonHeight = 11;
 
 // Relative to the dialog's origin.
 constexpr TButton YesButton{52, 36, 73, 44, 1, 0};

@@ -84,7 +84,7 @@ TEST_F(ButtonsTest, HitOnTheBorderFramesTheButtonAndReleaseErasesIt) {
 TEST_F(ButtonsTest, ButtonWithoutHighlightKeepsTheOldFrameState) {
   const TButton framed{0, 0, 9, 9, 1, 0};
   const TButton plain{20, 0, 29, 9, 0, 1};
-  PlaceCursor(5, 5);
+  PlaceCursor(105, 105);
   ASSERT_TRUE(ButtonHit(100, 100, framed));
   PlaceCursor(125, 105);
   ASSERT_TRUE(ButtonHit(100, 100, plain));

@@ -105,7 +105,8 @@ class CursorFixture : public ::testing::Test {
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x) SetPixel(page, x, y, v);
   }
-  // Pixels that differ: a distinct value per pixel makes restores checkable.
+  // Pixels that differ, so restores are checkable; base + 127 must not wrap
+  // to 0, which the restores treat as transparent.
   void PatternPage(int page, uint8_t base = 128) {
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x) SetPixel(page, x, y, static_cast<uint8_t>(base + ((x * 7 + y * 13) & 127)));

@@ -12,7 +12,7 @@ class CursorTest : public CursorFixture {
   void SetUp() override {
     CursorFixture::SetUp();
     PatternPage(2);
-    PatternPage(3, 0x81);
+    PatternPage(3, 0x80);  // no byte 0: the restore skips it
     MakeCursorShape();
   }
   // Motion added now is read by the next poll.
