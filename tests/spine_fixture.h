@@ -1,0 +1,140 @@
+// A fresh emulated PC for the display and shell tests, with a host that
+// records what the program shows and lets a test act at given frames.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/pages.h"
+#include "panels/color_window.h"
+#include "platform/machine.h"
+#include "shell/keyboard.h"
+#include "shell/log.h"
+
+namespace spine_test {
+
+class RecordingHost : public pc::Host {
+ public:
+  struct Frame {
+    uint16_t display_start;
+    uint16_t line_compare;
+  };
+
+  void OnRetrace(pc::Machine& m) override {
+    const auto& crtc = m.vga.Registers().crtc;
+    frames.push_back({pc::crtc::DisplayStart(crtc), pc::crtc::LineCompare(crtc)});
+    if (on_retrace) on_retrace(m, frames.size());
+    if (end_after_frames != 0 && frames.size() >= end_after_frames) throw pc::RunEnded{kEndedByTest};
+  }
+  void OnDelay(pc::Machine& m, uint32_t ms) override {
+    delay_ms += ms;
+    if (on_delay) on_delay(m, delay_ms);
+  }
+  void OnKeyWait(pc::Machine& m) override {
+    ++key_waits;
+    if (keys_for_waits.empty()) throw pc::RunEnded{kEndedByTest};
+    m.keyboard.Push(keys_for_waits.front());
+    keys_for_waits.pop_front();
+  }
+  void OnText(pc::Machine&, std::string_view cp437) override { text.append(cp437); }
+  void OnModeSet(pc::Machine&, uint8_t mode) override { modes.push_back(mode); }
+
+  // The text screen as lines (CR LF ends a line).
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    std::string cur;
+    for (char c : text) {
+      if (c == '\r') continue;
+      if (c == '\n') {
+        lines.push_back(cur);
+        cur.clear();
+      } else {
+        cur += c;
+      }
+    }
+    if (!cur.empty()) lines.push_back(cur);
+    return lines;
+  }
+
+  static constexpr int kEndedByTest = 99;
+  std::vector<Frame> frames;
+  uint64_t delay_ms = 0;
+  int key_waits = 0;
+  std::deque<uint16_t> keys_for_waits;  // one key put in for each key wait
+  std::string text;
+  std::vector<uint8_t> modes;
+  size_t end_after_frames = 0;  // 0: never
+  std::function<void(pc::Machine&, size_t frame)> on_retrace;
+  std::function<void(pc::Machine&, uint64_t ms)> on_delay;
+};
+
+inline std::filesystem::path MakeTempDir(const char* stem) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
+  if (mkdtemp(tmpl.data()) == nullptr) ADD_FAILURE() << "no temporary directory";
+  return tmpl;
+}
+
+// Each test gets its own machine and working directory; the program globals
+// the display and shell touch are put back to their start values.
+class SpineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = MakeTempDir("piq-spine"); }
+
+  void TearDown() override {
+    if (machine_) {
+      SelectPage(0);
+      CloseLog();
+    }
+    ResetGlobals();
+    pc::SetCurrent(nullptr);
+    machine_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // Builds the machine; tests that need another configuration change
+  // config_ first.
+  pc::Machine& Boot() {
+    config_.working_dir = dir_.string();
+    if (config_.program_path.empty()) config_.program_path = (dir_ / "PIQ.EXE").string();
+    machine_ = std::make_unique<pc::Machine>(config_, &host_);
+    pc::SetCurrent(machine_.get());
+    ResetGlobals();
+    WindowGranularity = config_.granularity_kb;
+    return *machine_;
+  }
+
+  static void ResetGlobals() {
+    WorkPage = 0;
+    PageOffset = 0;
+    PageLines = 256;
+    WindowGranularity = 0;
+    ColorWindow.PaletteBase = 128;
+    LastKey = 0xFFFF;
+    DebugMode = false;
+    NonFatalErrors = 0;
+  }
+
+  pc::Vga& vga() { return machine_->vga; }
+  // Pixel (x, y) of page p, read straight from the card's planes.
+  uint8_t PagePixel(int page, int x, int y) {
+    return vga().PlaneAt(x & 3, static_cast<uint32_t>(page) * 0x4000 + static_cast<uint32_t>(y) * 64 + x / 4);
+  }
+  void SetPagePixel(int page, int x, int y, uint8_t v) {
+    vga().SetPlaneAt(x & 3, static_cast<uint32_t>(page) * 0x4000 + static_cast<uint32_t>(y) * 64 + x / 4, v);
+  }
+
+  pc::MachineConfig config_;
+  RecordingHost host_;
+  std::filesystem::path dir_;
+  std::unique_ptr<pc::Machine> machine_;
+};
+
+}  // namespace spine_test
