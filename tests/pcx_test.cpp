@@ -86,6 +86,8 @@ struct SampleCase {
   int lines;           // page lines that receive the picture
 };
 
+void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.name << " page " << c.page << " end " << c.end_line; }
+
 class PcxSampleTest : public PcxTest, public ::testing::WithParamInterface<SampleCase> {};
 
 TEST_P(PcxSampleTest, DrawsTheFirst256ColumnsOfEachLineAndSetsTheWholeDac) {
@@ -113,7 +115,7 @@ TEST_P(PcxSampleTest, DrawsTheFirst256ColumnsOfEachLineAndSetsTheWholeDac) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Tools, PcxSampleTest,
+    PcxTools, PcxSampleTest,
     ::testing::Values(
         // Through the file window: lines 212..255 of page 3 keep what they held.
         SampleCase{"P256X212", 256, 212, 3, -1, 212},
@@ -200,6 +202,8 @@ struct MadeCase {
   bool sets_dac;
 };
 
+void PrintTo(const MadeCase& c, std::ostream* os) { *os << c.what; }
+
 class PcxMadeTest : public PcxTest, public ::testing::WithParamInterface<MadeCase> {};
 
 TEST_P(PcxMadeTest, DecodesOrRefusesSafely) {
@@ -219,7 +223,7 @@ TEST_P(PcxMadeTest, DecodesOrRefusesSafely) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Made, PcxMadeTest,
+    PcxMade, PcxMadeTest,
     ::testing::Values(
         MadeCase{"RunCarriesIntoTheNextLine",
                  WithPalette(Cat(Header(0, 0, 3, 1, 4), {0xC6, 0x09, 0x01, 0x02}), 1),
@@ -306,7 +310,9 @@ struct FormatCase {
   Loader owner;
 };
 
-class FormatTest : public PcxTest, public ::testing::WithParamInterface<FormatCase> {
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.what; }
+
+class PictureFormatTest : public PcxTest, public ::testing::WithParamInterface<FormatCase> {
  protected:
   // Puts the sample into the working directory under file_name.
   void MakeSample(const FormatCase& c) {
@@ -334,7 +340,7 @@ class FormatTest : public PcxTest, public ::testing::WithParamInterface<FormatCa
   }
 };
 
-TEST_P(FormatTest, OnlyItsOwnLoaderTakesIt) {
+TEST_P(PictureFormatTest, OnlyItsOwnLoaderTakesIt) {
   const FormatCase& c = GetParam();
   MakeSample(c);
   for (Loader loader : {Loader::Pcx, Loader::Ge5, Loader::Sr5}) {
@@ -362,7 +368,7 @@ TEST_P(FormatTest, OnlyItsOwnLoaderTakesIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, FormatTest,
+INSTANTIATE_TEST_SUITE_P(PictureFiles, PictureFormatTest,
                          ::testing::Values(FormatCase{"PillowPcx", "SAMPLE.PCX", Loader::Pcx},
                                            FormatCase{"ImageMagickPcx", "SAMPLE.PCX", Loader::Pcx},
                                            FormatCase{"BsaveDump", "SAMPLE.GE5", Loader::Ge5},

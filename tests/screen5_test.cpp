@@ -182,6 +182,8 @@ struct DumpCase {
   uint16_t palette_at;    // VRAM address of the 32 bytes taken as palette
 };
 
+void PrintTo(const DumpCase& c, std::ostream* os) { *os << c.what; }
+
 class Screen5DumpTest : public Screen5Test, public ::testing::WithParamInterface<DumpCase> {};
 
 TEST_P(Screen5DumpTest, ShowsItsLinesAndTakesTheLastBytesAsPalette) {
@@ -217,7 +219,7 @@ TEST_P(Screen5DumpTest, ShowsItsLinesAndTakesTheLastBytesAsPalette) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Dumps, Screen5DumpTest,
+    Screen5Dumps, Screen5DumpTest,
     ::testing::Values(DumpCase{"Full", 0x769F, 30375, 256, 0x7680},   // BASIC's whole screen-5 page
                       DumpCase{"Page", 0x7FFF, 32775, 256, 0x7FE0},   // 32 KB: its last 32 bytes
                       DumpCase{"Picture", 0x69FF, 27143, 212, 0x69E0}),
@@ -230,6 +232,8 @@ struct LinesCase {
   bool mark;         // "Brimtal" right behind line 211
   int lines;
 };
+
+void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.data << (c.mark ? " marked" : ""); }
 
 class Screen5LinesTest : public Screen5Test, public ::testing::WithParamInterface<LinesCase> {};
 
@@ -253,7 +257,7 @@ TEST_P(Screen5LinesTest, LineCountAndPaletteFollowTheBytesRead) {
   EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{er, eg, eb}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rule, Screen5LinesTest,
+INSTANTIATE_TEST_SUITE_P(Screen5Rule, Screen5LinesTest,
                          ::testing::Values(LinesCase{27136, false, 212}, LinesCase{27168, false, 212},
                                            LinesCase{27392, false, 212}, LinesCase{27393, false, 256},
                                            LinesCase{33023, false, 256}, LinesCase{33024, false, 212},
@@ -331,6 +335,8 @@ struct FailedSaveCase {
   bool directory;         // the blocker is a directory, else a read-only file
 };
 
+void PrintTo(const FailedSaveCase& c, std::ostream* os) { *os << c.what; }
+
 class Screen5FailedSaveTest : public Screen5Test, public ::testing::WithParamInterface<FailedSaveCase> {};
 
 TEST_P(Screen5FailedSaveTest, LeavesTheOldFilesAlone) {
@@ -364,7 +370,7 @@ TEST_P(Screen5FailedSaveTest, LeavesTheOldFilesAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Blocked, Screen5FailedSaveTest,
+    Screen5Blocked, Screen5FailedSaveTest,
     ::testing::Values(FailedSaveCase{"Ge5OverDirectory", 4, "PIC.GE5", true},
                       FailedSaveCase{"Ge5OverReadOnly", 4, "PIC.GE5", false},
                       FailedSaveCase{"Sr5OverDirectory", 3, "PIC.SR5", true},
