@@ -5,6 +5,7 @@
 // one frame of the mode (15.5 ms) on one core.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -111,18 +112,19 @@ void RunFill(benchmark::State& state, const Picture& picture, int x, int y) {
   Put(picture);
   const int pixels = CountOf(picture, kA);
   bool toB = true;
+  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     FloodFill(int16_t(x), int16_t(y), toB ? kB : kA);
     toB = !toB;
   }
+  const auto t1 = std::chrono::steady_clock::now();
+  const double fill =
+      std::chrono::duration<double>(t1 - t0).count() / double(std::max<int64_t>(state.iterations(), 1));
   const double plain = PlainLoopSeconds(pixels);
   state.counters["pixels"] = pixels;
   state.counters["plain_loop_ms"] = plain * 1e3;
-  state.counters["fill_over_plain"] =
-      benchmark::Counter(plain * double(state.iterations()), benchmark::Counter::kIsRate |
-                                                               benchmark::Counter::kInvert);
-  // kIsRate | kInvert over the counter value v gives elapsed / v: the fill's
-  // time per iteration divided by the plain loop's.
+  // How many times longer the fill takes than writing its pixels one by one.
+  state.counters["fill_over_plain"] = fill / plain;
 }
 
 void BM_FloodFillWholePage(benchmark::State& state) { RunFill(state, Picture(65536, kA), 100, 100); }
