@@ -187,7 +187,9 @@ bool Describe(int dirfd, const std::string& name, DosHost::Entry& e) {
     e.attr |= dos::kDirectory;
   } else if (S_ISREG(st.st_mode)) {
     e.attr |= dos::kArchive;
-    if (faccessat(dirfd, name.c_str(), W_OK, 0) != 0) e.attr |= dos::kReadOnly;
+    // Read-only when this process may not write it, or when nobody may:
+    // root could write a file of mode 0444, but its owner marked it so.
+    if ((st.st_mode & 0222) == 0 || faccessat(dirfd, name.c_str(), W_OK, 0) != 0) e.attr |= dos::kReadOnly;
   } else {
     e.attr |= dos::kSystem;  // a device, pipe or socket: listed, never opened
   }
@@ -522,6 +524,7 @@ dos::Handle DosHost::Open(const std::string& name, dos::OpenMode mode) {
   Resolved r;
   if (!Resolve(cwd_, name, r) || !r.exists) return -1;
   if (r.entry.attr & (dos::kDirectory | dos::kSystem)) return -1;
+  if (mode != dos::OpenMode::Read && (r.entry.attr & dos::kReadOnly)) return -1;
   auto slot = std::find(files_.begin(), files_.end(), nullptr);
   if (slot == files_.end()) return -1;
   const int flags = mode == dos::OpenMode::Read ? O_RDONLY : mode == dos::OpenMode::Write ? O_WRONLY : O_RDWR;

@@ -219,7 +219,6 @@ bool HostKeyFromName(std::string_view name, HostKey& key) {
   // A single character: a letter names its key in either case; any other
   // printable character names the key that types it.
   const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
-  if (c == ' ') return false;  // "space" is the name of that key
   return KeyForChar(c, key, shift);
 }
 

@@ -400,6 +400,23 @@ TEST_F(DosView, RenameReplacesAnExistingFile) {
   EXPECT_FALSE(dos::Delete("ADIR"));
 }
 
+TEST_F(DosView, ReadOnlyFilesAreKept) {
+  Put(root_ / "KEEP.GE5", "kept");
+  Put(root_ / "T.TMP", "t");
+  fs::permissions(root_ / "KEEP.GE5", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  uint8_t attr = 0;
+  ASSERT_TRUE(dos::GetAttributes("KEEP.GE5", attr));
+  EXPECT_EQ(attr & dos::kReadOnly, dos::kReadOnly);
+  EXPECT_LT(dos::Create("KEEP.GE5"), 0);
+  EXPECT_LT(dos::Open("KEEP.GE5", dos::OpenMode::Write), 0);
+  EXPECT_LT(dos::Open("KEEP.GE5", dos::OpenMode::ReadWrite), 0);
+  EXPECT_FALSE(dos::Delete("KEEP.GE5"));
+  EXPECT_FALSE(dos::Rename("T.TMP", "KEEP.GE5"));
+  EXPECT_EQ(DosRead("KEEP.GE5"), "kept");
+  ASSERT_TRUE(dos::GetAttributes("T.TMP", attr));
+  EXPECT_EQ(attr & dos::kReadOnly, 0);
+}
+
 TEST_F(DosView, FileHandles) {
   dos::Handle h = dos::Create("DATA.BIN");
   ASSERT_GE(h, 0);
