@@ -119,8 +119,10 @@ void SdlHost::Capture(pc::Machine& m, bool on) {
   mickeys_y_.Reset();
   if (!on) {
     // Buttons held when the pointer leaves would stay down for the program.
-    m.mouse.SetButton(pc::MouseDevice::kLeft, false);
-    m.mouse.SetButton(pc::MouseDevice::kRight, false);
+    for (int b = 0; b < 3; ++b) {
+      m.mouse.SetButton(b, false);
+      release_pending_[b] = pressed_this_pump_[b] = false;
+    }
   }
   UpdateTitle();
 }
@@ -197,9 +199,20 @@ void SdlHost::HandleEvent(pc::Machine& m, const SDL_Event& e) {
         if (down && e.button.button == SDL_BUTTON_LEFT) Capture(m, true);
         break;
       }
-      if (e.button.button == SDL_BUTTON_LEFT) m.mouse.SetButton(pc::MouseDevice::kLeft, down);
-      else if (e.button.button == SDL_BUTTON_RIGHT) m.mouse.SetButton(pc::MouseDevice::kRight, down);
-      else if (e.button.button == SDL_BUTTON_MIDDLE) m.mouse.SetButton(pc::MouseDevice::kMiddle, down);
+      int b = -1;
+      if (e.button.button == SDL_BUTTON_LEFT) b = pc::MouseDevice::kLeft;
+      else if (e.button.button == SDL_BUTTON_RIGHT) b = pc::MouseDevice::kRight;
+      else if (e.button.button == SDL_BUTTON_MIDDLE) b = pc::MouseDevice::kMiddle;
+      if (b < 0) break;
+      if (down) {
+        pressed_this_pump_[b] = true;
+        release_pending_[b] = false;
+        m.mouse.SetButton(b, true);
+      } else if (pressed_this_pump_[b]) {
+        release_pending_[b] = true;
+      } else {
+        m.mouse.SetButton(b, false);
+      }
       break;
     }
     default:
@@ -210,6 +223,10 @@ void SdlHost::HandleEvent(pc::Machine& m, const SDL_Event& e) {
 void SdlHost::PumpEvents(pc::Machine& m) {
   if (!sdl_started_) return;
   last_pump_ = Clock::now();
+  for (int b = 0; b < 3; ++b) {
+    if (release_pending_[b]) m.mouse.SetButton(b, false);
+    release_pending_[b] = pressed_this_pump_[b] = false;
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(m, e);
 }

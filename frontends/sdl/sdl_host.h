@@ -59,6 +59,11 @@ class SdlHost : public pc::Host {
   std::vector<uint32_t> frame_, shown_;
   ViewRect view_;
   MickeyScaler mickeys_x_, mickeys_y_;
+  // A click shorter than a frame (xdotool, a quick tap) would go down and up
+  // between two polls of the program and never be seen: the release of a
+  // button pressed in the same pump waits for the next one.
+  bool pressed_this_pump_[3] = {};
+  bool release_pending_[3] = {};
 
   bool anchored_ = false;
   Clock::time_point anchor_real_;

@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# The real window: piq under Xvfb, driven by real X input through xdotool.
+# Start (standard input is not a terminal, so the key wait does not wait),
+# compare the window with piq-script's picture of the same moment, capture
+# the mouse and move it, press a key, Escape, answer the quit question with
+# the mouse, and expect exit status 0. Args: BUILD_DIR SOURCE_DIR.
+set -u
+BUILD=$(cd "${1:?build directory}" && pwd)
+PIQ=$BUILD/piq
+SCRIPT=$BUILD/piq-script
+
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIP: Xvfb is not installed (Debian package xvfb); the real-window test did not run"
+  exit 0
+fi
+command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (the CI script installs it)"; exit 1; }
+# Debian's python3 has python3-pil; a python3 earlier on PATH may not.
+py=
+for p in /usr/bin/python3 python3; do
+  if command -v "$p" >/dev/null && "$p" -c 'import PIL' 2>/dev/null; then py=$p; break; fi
+done
+[[ -n $py ]] || { echo "FAIL: no python3 with PIL (Debian package python3-pil)"; exit 1; }
+command -v import >/dev/null || command -v xwd >/dev/null ||
+  { echo "FAIL: neither import (imagemagick) nor xwd (x11-apps) is installed"; exit 1; }
+[[ -x $PIQ && -x $SCRIPT ]] || { echo "FAIL: piq or piq-script not built in $BUILD"; exit 1; }
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/piq-xvfb.XXXXXX")
+xvfb_pid=
+piq_pid=
+cleanup() {
+  [[ -n $piq_pid ]] && kill "$piq_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+die() { echo "FAIL: $*"; [[ -f $tmp/piq.err ]] && sed 's/^/  piq stderr: /' "$tmp/piq.err" | tail -20; exit 1; }
+
+prog=$tmp/prog
+mkdir -p "$prog"
+cp "$BUILD"/*.PCX "$prog"/ 2>/dev/null || true
+
+# Xvfb picks a free display itself and writes its number to fd 3, so tests
+# in parallel never meet on one display.
+Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.err" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $tmp/display ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || die "Xvfb did not start: $(cat "$tmp/xvfb.err")"
+  sleep 0.1
+done
+[[ -s $tmp/display ]] || die "Xvfb gave no display number"
+export DISPLAY=:$(head -n 1 "$tmp/display")
+
+# The expected pictures, from the headless runner: the screen after start-up,
+# and after 10 x 5 mickeys of motion.
+cat >"$tmp/expect.txt" <<'S'
+frames 1
+key enter
+frames 600
+shot expect_start.png
+move 10 5
+frames 3
+shot expect_moved.png
+S
+(cd "$tmp" && PIQ_PROGRAM_DIR=$prog timeout 60 "$SCRIPT" expect.txt >/dev/null 2>"$tmp/script.err") ||
+  die "piq-script could not make the expected pictures: $(cat "$tmp/script.err")"
+
+# Scale 2: the window is 512 x 512 and one mickey is two host pixels.
+(cd "$tmp" && PIQ_PROGRAM_DIR=$prog PIQ_SCALE=2 PIQ_ASPECT=1:1 PIQ_FULLSCREEN=0 \
+   exec timeout 120 "$PIQ" </dev/null >"$tmp/piq.out" 2>"$tmp/piq.err") &
+piq_pid=$!
+
+win=
+for _ in $(seq 150); do
+  win=$(xdotool search --name '^Piq\+' 2>/dev/null | head -n 1)
+  [[ -n $win ]] && break
+  kill -0 "$piq_pid" 2>/dev/null || die "piq ended before its window opened"
+  sleep 0.1
+done
+[[ -n $win ]] || die "no piq window within 15 s"
+grep -q "Hit the \[ANYKEY\]" "$tmp/piq.out" || die "no text phase on the terminal"
+
+grab() {  # FILE: the window's picture, brought back to 256 x 256
+  if command -v import >/dev/null; then
+    import -window "$win" "$tmp/raw.png" 2>/dev/null || return 1
+  else
+    xwd -id "$win" -silent >"$tmp/raw.xwd" 2>/dev/null && convert "xwd:$tmp/raw.xwd" "$tmp/raw.png" || return 1
+  fi
+  "$py" - "$tmp/raw.png" "$1" <<'P'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+if im.size != (512, 512):
+    sys.exit("window is %dx%d, not 512x512" % im.size)
+im.resize((256, 256), Image.NEAREST).save(sys.argv[2])
+P
+}
+
+same() {  # A B: the number of differing pixels, 0 when equal
+  "$py" - "$1" "$2" <<'P'
+import sys
+from PIL import Image, ImageChops
+a = Image.open(sys.argv[1]).convert("RGB")
+b = Image.open(sys.argv[2]).convert("RGB")
+if a.size != b.size:
+    print(a.size[0] * a.size[1]); sys.exit()
+d = ImageChops.difference(a, b).convert("L")
+print(sum(1 for v in d.getdata() if v))
+P
+}
+
+[[ $(same "$tmp/expect_start.png" "$tmp/expect_moved.png") == 0 ]] &&
+  echo "note: the cursor does not show in the expected pictures (no artwork?): the motion is not seen"
+
+# wait_for EXPECTED: the window shows it within 20 s (the start-up takes
+# about three seconds of real time).
+wait_for() {
+  local diff=
+  for _ in $(seq 100); do
+    if grab "$tmp/got.png"; then
+      diff=$(same "$tmp/got.png" "$1")
+      [[ $diff == 0 ]] && return 0
+    fi
+    kill -0 "$piq_pid" 2>/dev/null || die "piq ended while the test waited for $(basename "$1")"
+    sleep 0.2
+  done
+  cp "$tmp/got.png" "${TMPDIR:-/tmp}/piq-xvfb-last.png" 2>/dev/null
+  die "the window never showed $(basename "$1") ($diff pixels differ; last picture kept as ${TMPDIR:-/tmp}/piq-xvfb-last.png)"
+}
+
+wait_for "$tmp/expect_start.png"
+
+# Keys go to the focused window; without a window manager focus it by hand.
+xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+xdotool key a  # a letter does nothing in the main loop
+sleep 0.3
+wait_for "$tmp/expect_start.png"
+
+# Capture the mouse with a click (that click is the host's, not the
+# program's), then move by real relative motion: 20 x 10 host pixels at
+# scale 2 are 10 x 5 mickeys.
+xdotool mousemove --window "$win" 256 256
+sleep 0.2
+xdotool click 1
+for _ in $(seq 30); do
+  [[ $(xdotool getwindowname "$win") == *captured* ]] && break
+  sleep 0.1
+done
+[[ $(xdotool getwindowname "$win") == *captured* ]] || die "the click did not capture the mouse"
+xdotool mousemove_relative -- 20 10
+wait_for "$tmp/expect_moved.png"
+
+# Escape brings up the quit question; the cursor now stands at (138, 133).
+# The yes button covers columns 105..126 and lines 116..124 with the strip
+# closed, 132..140 with it open: try both places, a click outside both
+# buttons leaves the dialog open.
+xdotool key Escape
+sleep 0.5
+xdotool mousemove_relative -- -44 -26   # to (116, 120)
+sleep 0.3
+xdotool click 1
+sleep 0.5
+if kill -0 "$piq_pid" 2>/dev/null; then
+  xdotool mousemove_relative -- 0 32    # to (116, 136)
+  sleep 0.3
+  xdotool click 1
+fi
+
+status=
+for _ in $(seq 100); do
+  if ! kill -0 "$piq_pid" 2>/dev/null; then
+    wait "$piq_pid"
+    status=$?
+    break
+  fi
+  sleep 0.1
+done
+[[ -n $status ]] || die "piq did not end after the quit question was answered"
+piq_pid=
+[[ $status -eq 0 ]] || die "piq ended with status $status"
+echo "the real-window run passed"
