@@ -447,7 +447,7 @@ static uint8_t DotIndex(const VgaRegisters& r, const VideoMode& mode, const uint
     return 0;
   }
   if (within > 7) within = 7;  // the ninth dot of a graphics character repeats the eighth
-  const size_t at = static_cast<size_t>((address + ch) & kDisplayAddressMask) * 4;
+  const size_t at = static_cast<size_t>(mode.DisplayAddress(address + ch)) * 4;
   if (at + 4 > vram_size) {
     *blank = true;
     return 0;
@@ -495,7 +495,7 @@ void Vga::ComposeFrame(uint32_t* xrgb) const {
 
   // A front-end pixel is two dots wide and two scan lines high: the first
   // dot of each pair and the first scan line of each pair are taken.
-  const bool fast = mode_.shift256 && mode_.color8bit && mode_.dots_per_char == 8;
+  const bool fast = mode_.shift256 && mode_.color8bit && mode_.dots_per_char == 8 && !mode_.word_addressing;
   const int pixels = std::min(kW, mode_.DisplayDots() / 2);
   const int lines = std::min(2 * kH, mode_.v_display_lines);
   const uint32_t per_row = mode_.BytesPerLine();

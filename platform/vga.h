@@ -119,9 +119,12 @@ inline constexpr uint8_t kVRetraceProtect = 0x80; // registers 00h..07h read-onl
 inline constexpr uint8_t kVDisplayEnd = 0x12;     // low 8 bits of the last shown scan line
 inline constexpr uint8_t kOffset = 0x13;          // a line is 2 x this many plane bytes further on
 inline constexpr uint8_t kUnderline = 0x14;
+inline constexpr uint8_t kUnderlineDword = 0x40;  // doubleword addresses (the chained 256-colour mode)
 inline constexpr uint8_t kVBlankStart = 0x15;
 inline constexpr uint8_t kVBlankEnd = 0x16;
 inline constexpr uint8_t kModeControl = 0x17;
+inline constexpr uint8_t kModeWrap15 = 0x20;      // word mode: counter bit 15 (else 13) becomes bit 0
+inline constexpr uint8_t kModeByte = 0x40;        // byte addresses (else words)
 inline constexpr uint8_t kModeSyncEnable = 0x80;  // sync pulses sent to the monitor
 inline constexpr uint8_t kLineCompare = 0x18;     // low 8 bits of the split scan line
 inline constexpr int kCount = 0x19;
@@ -174,7 +177,13 @@ struct VideoMode {
   bool graphics = false;      // attribute controller in graphics mode
   bool shift256 = false;      // one plane byte per pixel
   bool color8bit = false;     // attribute controller pairs 4-bit values into 8-bit pixels
-  bool shown = false;         // palette source on the display, screen on, sync on
+  bool shown = false;         // screen on, sync on (the palette source is not a register)
+  // Word addressing: the display reads plane byte (counter << 1) with bit 13
+  // or 15 of the counter as bit 0. Byte and doubleword addressing read the
+  // counter as it is, doubleword because chained CPU addresses are packed
+  // bytes here already.
+  bool word_addressing = false;
+  bool word_wrap13 = false;
   // Geometry, in plane bytes, dots and scan lines.
   uint16_t offset = 0;        // CRTC offset register
   int dots_per_char = 8;
@@ -192,6 +201,12 @@ struct VideoMode {
 
   constexpr bool IsPlanar() const { return !chain4; }
   constexpr bool IsGraphics() const { return graphics; }
+  // The plane byte the display reads for an address counter value.
+  constexpr uint32_t DisplayAddress(uint32_t counter) const {
+    counter &= 0xFFFF;
+    if (!word_addressing) return counter;
+    return ((counter << 1) | ((counter >> (word_wrap13 ? 13 : 15)) & 1)) & 0xFFFF;
+  }
   // Plane bytes from one pixel row to the next.
   constexpr uint32_t BytesPerLine() const { return 2u * offset; }
   constexpr int DotsPerLine() const { return h_total_chars * dots_per_char; }
@@ -213,6 +228,8 @@ constexpr VideoMode VideoMode::FromRegisters(const VgaRegisters& r) {
   v.color8bit = (r.attr[attr::kModeControl] & attr::kMode8Bit) != 0;
   v.shown = (r.seq[seq::kClocking] & seq::kClockingScreenOff) == 0 &&
             (r.crtc[crtc::kModeControl] & crtc::kModeSyncEnable) != 0;
+  v.word_addressing = !(r.crtc[crtc::kModeControl] & crtc::kModeByte) && !(r.crtc[crtc::kUnderline] & crtc::kUnderlineDword);
+  v.word_wrap13 = (r.crtc[crtc::kModeControl] & crtc::kModeWrap15) == 0;
   v.offset = r.crtc[crtc::kOffset];
   v.dots_per_char = (r.seq[seq::kClocking] & seq::kClocking8Dot) ? 8 : 9;
   v.h_total_chars = r.crtc[crtc::kHTotal] + 5;

@@ -102,6 +102,7 @@ TEST_F(VgaMonitor, WrongRegisterValuesGiveAWrongPicture) {
       {"16-colour shift", [] { pc::OutW(0x3CE, 0x0005); }, false},
       {"screen off", [] { pc::OutW(0x3C4, 0x2101); }, false},
       {"write mode 1 left on", [] { pc::OutW(0x3CE, 0x4105); }, false},
+      {"word addressing", [] { pc::OutW(0x3D4, 0xA317); }, false},
   };
   for (const Case& c : cases) {
     Build(pc::MachineConfig{});
