@@ -1,0 +1,97 @@
+// CopyPage, the latch copy of a whole page (16 KB per plane through the CPU
+// window, one read and one write per plane byte), against a memcpy of the
+// 64 KB it moves. The ratio is what the emulated card's window path costs
+// over the plain move of the same bytes (target: at most 4).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "display/pages.h"
+#include "display/vga_mode.h"
+#include "platform/bus.h"
+#include "platform/machine.h"
+
+namespace {
+
+class CopyHost : public pc::Host {
+ public:
+  void OnRetrace(pc::Machine&) override {}
+  void OnDelay(pc::Machine&, uint32_t) override {}
+  void OnKeyWait(pc::Machine&) override { throw pc::RunEnded{0}; }
+  void OnText(pc::Machine&, std::string_view) override {}
+  void OnModeSet(pc::Machine&, uint8_t) override {}
+};
+
+struct CopyRig {
+  CopyHost host;
+  std::unique_ptr<pc::Machine> m;
+
+  CopyRig() {
+    m = std::make_unique<pc::Machine>(pc::MachineConfig{}, &host);
+    pc::SetCurrent(m.get());
+    InitGraphics();
+    WindowGranularity = 64;
+    SelectPage(0);
+    for (uint32_t a = 0; a < 0x10000; ++a)
+      for (int p = 0; p < 4; ++p) m->vga.SetPlaneAt(p, a, static_cast<uint8_t>(a * 5 + p * 3));
+  }
+  ~CopyRig() {
+    m.reset();
+    pc::SetCurrent(nullptr);
+    WindowGranularity = 0;
+  }
+};
+
+constexpr size_t kPageBytes = 64 * 1024;  // 16 KB in each of four planes
+
+void BM_CopyPage(benchmark::State& state) {
+  CopyRig rig;
+  for (auto _ : state) {
+    CopyPage(0, 1);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kPageBytes);
+}
+BENCHMARK(BM_CopyPage);
+
+void BM_Memcpy64K(benchmark::State& state) {
+  std::vector<uint8_t> in(kPageBytes, 0x5A), out(kPageBytes);
+  for (auto _ : state) {
+    std::memcpy(out.data(), in.data(), kPageBytes);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kPageBytes);
+}
+BENCHMARK(BM_Memcpy64K);
+
+// Both in one loop, alternating, so that they see the same machine state;
+// counters: ratio = CopyPage time / memcpy time.
+void BM_CopyPageToMemcpyRatio(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  CopyRig rig;
+  std::vector<uint8_t> in(kPageBytes, 0x5A), out(kPageBytes);
+  Clock::duration copy_page{}, copy_mem{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    CopyPage(0, 1);
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    std::memcpy(out.data(), in.data(), kPageBytes);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    copy_page += t1 - t0;
+    copy_mem += t2 - t1;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["copypage_us"] = std::chrono::duration<double, std::micro>(copy_page).count() / n;
+  state.counters["memcpy_us"] = std::chrono::duration<double, std::micro>(copy_mem).count() / n;
+  state.counters["ratio"] = static_cast<double>(copy_page.count()) / static_cast<double>(copy_mem.count());
+}
+BENCHMARK(BM_CopyPageToMemcpyRatio);
+
+}  // namespace

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# CPU use of piq idling in its main loop, under Xvfb: starts the program,
+# lets the start-up finish, then reads the process's user + system time over
+# 10 s of wall time. Prints the figure; exits 1 when it is above the target
+# of 3 % of one core.
+# Usage: bench/idle_cpu.sh [BUILD_DIR] [SECONDS]
+set -u
+BUILD=$(cd "${1:-build}" && pwd)
+SECONDS_IDLE=${2:-10}
+PIQ=$BUILD/piq
+[[ -x $PIQ ]] || { echo "idle_cpu: $PIQ not built" >&2; exit 2; }
+command -v Xvfb >/dev/null || { echo "idle_cpu: Xvfb is not installed" >&2; exit 2; }
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/piq-idle.XXXXXX")
+xvfb_pid=
+piq_pid=
+cleanup() {
+  [[ -n $piq_pid ]] && kill "$piq_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $tmp/display ]] && break; sleep 0.1; done
+[[ -s $tmp/display ]] || { echo "idle_cpu: Xvfb did not start" >&2; exit 2; }
+export DISPLAY=:$(head -n 1 "$tmp/display")
+
+"$PIQ" </dev/null >/dev/null 2>"$tmp/piq.err" &
+piq_pid=$!
+# The title animation and the two-second title wait: then the main loop idles.
+sleep 6
+kill -0 "$piq_pid" 2>/dev/null || { echo "idle_cpu: piq ended early: $(cat "$tmp/piq.err")" >&2; exit 2; }
+
+ticks() { awk '{print $14 + $15}' "/proc/$piq_pid/stat"; }
+hz=$(getconf CLK_TCK)
+t0=$(date +%s.%N)
+c0=$(ticks)
+sleep "$SECONDS_IDLE"
+c1=$(ticks)
+t1=$(date +%s.%N)
+percent=$(awk -v c="$((c1 - c0))" -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", 100 * c / hz / (b - a) }')
+echo "piq idle in its main loop: ${percent} % of one core over ${SECONDS_IDLE} s (target: at most 3 %)"
+awk -v p="$percent" 'BEGIN { exit !(p <= 3) }'
