@@ -60,6 +60,17 @@ TEST_F(ToolsTest, FreehandStrokeJoinsThePolledPositions) {
   ExpectPainted(want);
 }
 
+TEST_F(ToolsTest, FreehandSegmentRunsFromTheNewPointBack) {
+  // One poll from (10,10) to (11,13): the steep segment drawn from the new
+  // point takes its minor step first.
+  StartAt(10, 10);
+  host_.MoveTo(11, 13);
+  host_.Left(false);
+  host_.Idle();
+  ASSERT_TRUE(Run(FreehandTool));
+  ExpectPainted({{11, 13}, {11, 12}, {11, 11}, {10, 10}});
+}
+
 TEST_F(ToolsTest, FreehandStrokeAcrossTheWindowIsPaintedInFull) {
   CoordWindow.Show();  // at the top, columns 124..255, lines 0..45
   StartAt(60, 30);
@@ -100,13 +111,13 @@ TEST_F(ToolsTest, SingleLineWithoutRepeat) {
   RepeatLines = false;
   StartAt(20, 20);
   host_.Left(false);
-  AddLine(host_, 23, 21);
+  AddLine(host_, 21, 23);
   host_.Idle(2);
   ASSERT_TRUE(Run(LineTool));
-  const size_t left = host_.steps.size();
-  EXPECT_GE(left, 1u);  // returned after one line, without waiting for more
-  // DrawLine(20, 20, 23, 21): (20,20), (21,20), (22,21), (23,21).
-  ExpectPainted({{20, 20}, {21, 20}, {22, 21}, {23, 21}});
+  EXPECT_GE(host_.steps.size(), 1u);  // returned after one line, without waiting for more
+  // From the start to the end: a steep line takes its minor step last, so
+  // the other direction would give (20,20), (21,21), (21,22), (21,23).
+  ExpectPainted({{20, 20}, {20, 21}, {20, 22}, {21, 23}});
 }
 
 struct BoxCase {
