@@ -2,7 +2,10 @@
 // work page and the DAC; MSX BSAVE dumps built from the MSX VRAM layout.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "files/file_window.h"
 #include "files/screen5.h"
@@ -377,6 +380,55 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedSaveCase{"Sr5PaletteOverDirectory", 3, "PIC.PL5", true},
                       FailedSaveCase{"Sr5PaletteReadOnly", 3, "PIC.PL5", false}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// While it lives, no file of this process grows past `bytes`: a write
+// beyond fails as on a full disk.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_signal_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_signal_)(int) = nullptr;
+};
+
+TEST_F(Screen5Test, SaveOnAFullDiskKeepsTheOldFiles) {
+  // The disk fills in the picture lines, or right behind them in the .GE5
+  // palette; each time the old files stay whole and no temporary remains.
+  DrawPicture(128);
+  const Bytes old_picture(27175, 0x11), old_palette(256, 0x22);
+  struct Case {
+    uint8_t type;
+    rlim_t room;
+  };
+  for (const Case& c : {Case{4, 20000}, Case{4, 27150}, Case{3, 20000}}) {
+    SCOPED_TRACE(std::to_string(c.room) + (c.type == 3 ? " SR5" : " GE5"));
+    window_.FileType = c.type;
+    WriteHostFile(Host(c.type == 3 ? "PIC.SR5" : "PIC.GE5"), old_picture);
+    if (c.type == 3) WriteHostFile(Host("PIC.PL5"), old_palette);
+    const auto listing = Listing();
+    bool saved;
+    {
+      FullDisk disk(c.room);
+      saved = c.type == 3 ? window_.SaveSR5() : window_.SaveGE5();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Listing(), listing);
+    EXPECT_EQ(ReadHostFile(Host(c.type == 3 ? "PIC.SR5" : "PIC.GE5")), old_picture);
+    if (c.type == 3) EXPECT_EQ(ReadHostFile(Host("PIC.PL5")), old_palette);
+    EXPECT_EQ(machine_->dos.OpenFiles(), 0);
+  }
+}
 
 TEST_F(Screen5Test, SaveIntoAMissingDirectoryCreatesNothing) {
   window_.FileName = "NOSUCH\\PIC";
