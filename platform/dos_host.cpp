@@ -118,14 +118,15 @@ void AliasParts(const std::string& host, std::string& base, std::string& ext) {
 
 // Gives every name its DOS form: names that fit 8.3 first, in byte order,
 // each keeping its own upper-cased name unless a case variant took it
-// already; then the others, in byte order, get BASE~N.EXT with the smallest
-// N free. Among case variants the all-capital one sorts first, so a name the
-// program created itself always keeps its name.
-void AssignDosNames(std::vector<DosHost::Entry>& entries) {
+// already; then the others in byte order: an alias shown before for the same
+// host name if it is still free, else BASE~N.EXT with the smallest N free.
+// Among case variants the all-capital one sorts first, so a name the program
+// created itself always keeps its name.
+void AssignDosNames(std::vector<DosHost::Entry>& entries, std::map<std::string, std::string>* shown) {
   std::sort(entries.begin(), entries.end(),
             [](const DosHost::Entry& a, const DosHost::Entry& b) { return a.host < b.host; });
   std::set<std::string> taken;
-  std::vector<size_t> rest;
+  std::vector<size_t> rest, fresh;
   for (size_t i = 0; i < entries.size(); ++i) {
     std::string dos;
     if (FitsEightThree(entries[i].host, dos) && taken.insert(dos).second)
@@ -133,8 +134,18 @@ void AssignDosNames(std::vector<DosHost::Entry>& entries) {
     else
       rest.push_back(i);
   }
-  std::unordered_map<std::string, uint32_t> next_number;
   for (size_t i : rest) {
+    if (shown) {
+      auto it = shown->find(entries[i].host);
+      if (it != shown->end() && taken.insert(it->second).second) {
+        entries[i].dos = it->second;
+        continue;
+      }
+    }
+    fresh.push_back(i);
+  }
+  std::unordered_map<std::string, uint32_t> next_number;
+  for (size_t i : fresh) {
     std::string base, ext;
     AliasParts(entries[i].host, base, ext);
     const std::string key = base.substr(0, 6) + "." + ext;
@@ -149,6 +160,7 @@ void AssignDosNames(std::vector<DosHost::Entry>& entries) {
       }
     }
     next_number[key] = n + 1;
+    if (shown) (*shown)[entries[i].host] = entries[i].dos;
   }
 }
 
@@ -211,7 +223,7 @@ std::string ParentOf(const std::string& dir) {
 
 // Reads a host directory as DOS sees it (without "." and ".."). False when
 // it cannot be read.
-bool ListDir(const std::string& host_dir, std::vector<DosHost::Entry>& out) {
+bool ListDir(const std::string& host_dir, std::vector<DosHost::Entry>& out, DosHost::AliasBook& book) {
   out.clear();
   DIR* d = opendir(host_dir.c_str());
   if (!d) return false;
@@ -225,7 +237,7 @@ bool ListDir(const std::string& host_dir, std::vector<DosHost::Entry>& out) {
     if (Describe(fd, name, e)) out.push_back(std::move(e));
   }
   closedir(d);
-  AssignDosNames(out);
+  AssignDosNames(out, &book[host_dir]);
   return true;
 }
 
@@ -374,7 +386,8 @@ bool SplitDosPath(const std::string& path, uint8_t current_drive, DosPathParts& 
 }  // namespace
 
 // Finds the entry of host_dir whose DOS name is dos_name (canonical form).
-static bool LookUp(const std::string& host_dir, const std::string& dos_name, DosHost::Entry& out) {
+static bool LookUp(const std::string& host_dir, const std::string& dos_name, DosHost::Entry& out,
+                   DosHost::AliasBook& book) {
   // A host name spelt exactly as the DOS name always owns that DOS name, so
   // it needs no listing; the program's own files are found this way.
   {
@@ -392,7 +405,7 @@ static bool LookUp(const std::string& host_dir, const std::string& dos_name, Dos
     }
   }
   std::vector<DosHost::Entry> entries;
-  if (!ListDir(host_dir, entries)) return false;
+  if (!ListDir(host_dir, entries, book)) return false;
   for (DosHost::Entry& e : entries) {
     if (e.dos == dos_name) {
       out = std::move(e);
@@ -405,7 +418,8 @@ static bool LookUp(const std::string& host_dir, const std::string& dos_name, Dos
 namespace {
 
 // The host directory named by the directory part of a DOS path.
-bool WalkDirs(const std::string& start, const std::vector<std::string>& dirs, std::string& host_dir) {
+bool WalkDirs(const std::string& start, const std::vector<std::string>& dirs, std::string& host_dir,
+              DosHost::AliasBook& book) {
   std::string dir = start;
   for (const std::string& comp : dirs) {
     if (comp == ".") continue;
@@ -415,7 +429,7 @@ bool WalkDirs(const std::string& start, const std::vector<std::string>& dirs, st
     }
     std::string name;
     DosHost::Entry e;
-    if (!NormalizeComponent(comp, name) || !LookUp(dir, name, e) || !(e.attr & dos::kDirectory)) return false;
+    if (!NormalizeComponent(comp, name) || !LookUp(dir, name, e, book) || !(e.attr & dos::kDirectory)) return false;
     dir = Join(dir, e.host);
   }
   host_dir = dir;
@@ -431,11 +445,11 @@ struct Resolved {
   DosHost::Entry entry;
 };
 
-bool Resolve(const std::string& cwd, const std::string& path, Resolved& r) {
+bool Resolve(const std::string& cwd, const std::string& path, Resolved& r, DosHost::AliasBook& book) {
   DosPathParts parts;
   if (!SplitDosPath(path, DosHost::kDriveC, parts)) return false;
   if (HasWildcards(path)) return false;
-  if (!WalkDirs(parts.absolute ? "/" : cwd, parts.dirs, r.dir)) return false;
+  if (!WalkDirs(parts.absolute ? "/" : cwd, parts.dirs, r.dir, book)) return false;
   if (parts.last.empty() || parts.last == ".") {
     r.is_dir_itself = true;
     return true;
@@ -446,7 +460,7 @@ bool Resolve(const std::string& cwd, const std::string& path, Resolved& r) {
     return true;
   }
   if (!NormalizeComponent(parts.last, r.dos_name)) return false;
-  r.exists = LookUp(r.dir, r.dos_name, r.entry);
+  r.exists = LookUp(r.dir, r.dos_name, r.entry, book);
   return true;
 }
 
@@ -502,7 +516,7 @@ int OpenRegular(const std::string& path, int flags) {
 
 dos::Handle DosHost::Create(const std::string& name) {
   Resolved r;
-  if (!Resolve(cwd_, name, r) || r.is_dir_itself) return -1;
+  if (!Resolve(cwd_, name, r, aliases_) || r.is_dir_itself) return -1;
   auto slot = std::find(files_.begin(), files_.end(), nullptr);
   if (slot == files_.end()) return -1;
   int fd = -1;
@@ -522,7 +536,7 @@ dos::Handle DosHost::Create(const std::string& name) {
 
 dos::Handle DosHost::Open(const std::string& name, dos::OpenMode mode) {
   Resolved r;
-  if (!Resolve(cwd_, name, r) || !r.exists) return -1;
+  if (!Resolve(cwd_, name, r, aliases_) || !r.exists) return -1;
   if (r.entry.attr & (dos::kDirectory | dos::kSystem)) return -1;
   if (mode != dos::OpenMode::Read && (r.entry.attr & dos::kReadOnly)) return -1;
   auto slot = std::find(files_.begin(), files_.end(), nullptr);
@@ -601,15 +615,15 @@ bool DosHost::Close(dos::Handle h) {
 
 bool DosHost::Delete(const std::string& name) {
   Resolved r;
-  if (!Resolve(cwd_, name, r) || !r.exists) return false;
+  if (!Resolve(cwd_, name, r, aliases_) || !r.exists) return false;
   if (r.entry.attr & (dos::kDirectory | dos::kReadOnly)) return false;
   return unlink(Join(r.dir, r.entry.host).c_str()) == 0;
 }
 
 bool DosHost::Rename(const std::string& from, const std::string& to) {
   Resolved a, b;
-  if (!Resolve(cwd_, from, a) || !a.exists) return false;
-  if (!Resolve(cwd_, to, b) || b.is_dir_itself) return false;
+  if (!Resolve(cwd_, from, a, aliases_) || !a.exists) return false;
+  if (!Resolve(cwd_, to, b, aliases_) || b.is_dir_itself) return false;
   const std::string source = Join(a.dir, a.entry.host);
   std::string target;
   if (b.exists) {
@@ -628,7 +642,7 @@ bool DosHost::Rename(const std::string& from, const std::string& to) {
 
 bool DosHost::GetAttributes(const std::string& name, uint8_t& attributes) {
   Resolved r;
-  if (!Resolve(cwd_, name, r)) return false;
+  if (!Resolve(cwd_, name, r, aliases_)) return false;
   if (r.is_dir_itself) {
     if (!IsDirectory(r.dir)) return false;
     attributes = dos::kDirectory;
@@ -648,14 +662,14 @@ bool DosHost::FindFirst(const std::string& pattern, uint8_t attributes, dos::Sea
   for (const std::string& d : parts.dirs)
     if (HasWildcards(d)) return false;
   std::string dir;
-  if (!WalkDirs(parts.absolute ? "/" : cwd_, parts.dirs, dir)) return false;
+  if (!WalkDirs(parts.absolute ? "/" : cwd_, parts.dirs, dir, aliases_)) return false;
   char want[11];
   if (!ToFcb(parts.last, want)) return false;
   // A search for the volume label alone finds none: the drive has no label.
   if (attributes == dos::kVolume) return false;
 
   std::vector<Entry> listing;
-  if (!ListDir(dir, listing)) return false;  // unreadable or gone
+  if (!ListDir(dir, listing, aliases_)) return false;  // unreadable or gone
   auto search = std::make_unique<Search>();
   // Subdirectories begin with "." and ".." as DOS keeps them.
   if (dir != "/" && (attributes & dos::kDirectory)) {
@@ -707,7 +721,7 @@ bool DosHost::FindNext(dos::SearchRec& rec) {
 
 bool DosHost::ChangeDir(const std::string& path) {
   Resolved r;
-  if (!Resolve(cwd_, path, r)) return false;
+  if (!Resolve(cwd_, path, r, aliases_)) return false;
   std::string target;
   if (r.is_dir_itself) {
     target = r.dir;
@@ -758,7 +772,7 @@ std::string DosHost::DosPath(const std::string& host_path) {
       dos = comp;  // all capitals: always its own DOS name
     } else {
       std::vector<Entry> entries;
-      if (ListDir(dir, entries)) {
+      if (ListDir(dir, entries, aliases_)) {
         for (const Entry& e : entries)
           if (e.host == comp) dos = e.dos;
       }
@@ -767,7 +781,7 @@ std::string DosHost::DosPath(const std::string& host_path) {
         // as the alias rules would form it on its own.
         std::vector<Entry> alone(1);
         alone[0].host = comp;
-        AssignDosNames(alone);
+        AssignDosNames(alone, nullptr);
         dos = alone[0].dos;
       }
     }
@@ -781,7 +795,7 @@ std::string DosHost::DosPath(const std::string& host_path) {
 
 std::string DosHost::HostPath(const std::string& dos_name) {
   Resolved r;
-  if (!Resolve(cwd_, dos_name, r)) return std::string();
+  if (!Resolve(cwd_, dos_name, r, aliases_)) return std::string();
   if (r.is_dir_itself) return r.dir;
   return Join(r.dir, r.exists ? r.entry.host : r.dos_name);
 }

@@ -12,8 +12,10 @@
 //    host name (long, several dots, a case variant of a name already taken,
 //    characters DOS does not allow, bytes that are not UTF-8) is shown under
 //    an alias BASE~N.EXT. Aliases are given per directory in the byte order
-//    of the host names, after every name that fits has taken its own, so
-//    they stay the same as long as the directory's contents do.
+//    of the host names, after every name that fits has taken its own. The
+//    machine remembers every alias it has shown: while the host name lasts
+//    it keeps that alias, even when other names come and go beside it, so a
+//    DOS path the program built stays valid for the run.
 //  - Entries whose host name begins with "." carry the hidden attribute;
 //    entries that are neither files nor directories (devices, pipes,
 //    sockets) carry the system attribute and cannot be opened. Symbolic
@@ -93,6 +95,8 @@ class DosHost {
 
   struct Entry;     // one directory entry as DOS shows it
   struct Search;    // an open find first / find next
+  // The aliases shown so far: host directory -> host name -> alias.
+  using AliasBook = std::map<std::string, std::map<std::string, std::string>>;
 
  private:
   struct File;
@@ -103,6 +107,7 @@ class DosHost {
   std::string cwd_;  // host path, absolute, no trailing slash except "/"
   std::vector<std::unique_ptr<File>> files_;
   std::map<uint32_t, std::unique_ptr<Search>> searches_;
+  AliasBook aliases_;
   uint32_t next_search_ = 1;
 };
 

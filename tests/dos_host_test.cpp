@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,9 +40,16 @@ class DosTestHost : public pc::Host {
 class DosView : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "piq-dos-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    root_ = fs::canonical(tmpl);
+    // An all-capital 8.3 name: it is shown as it is, whatever other tests
+    // running beside this one put into the same temporary directory.
+    std::random_device rd;
+    for (int tries = 0; tries < 100 && root_.empty(); ++tries) {
+      char name[16];
+      std::snprintf(name, sizeof name, "PQ%06X", static_cast<unsigned>(rd() & 0xFFFFFF));
+      const fs::path p = fs::temp_directory_path() / name;
+      if (mkdir(p.c_str(), 0700) == 0) root_ = fs::canonical(p);
+    }
+    ASSERT_FALSE(root_.empty());
     Start(root_);
   }
   void TearDown() override {
@@ -174,6 +183,22 @@ TEST_F(DosView, LongCollidingAndInvalidNamesGetAliasesThatResolveBack) {
   EXPECT_TRUE(dos::Rename("ALONGN~1.GE5", "SHORT.GE5"));
   EXPECT_EQ(Get(root_ / "SHORT.GE5"), "content of a long name.ge5");
   EXPECT_FALSE(fs::exists(root_ / "a long name.ge5"));
+}
+
+TEST_F(DosView, AnAliasOnceShownIsKeptWhileItsFileLasts) {
+  Put(root_ / "long name one.txt", "one");
+  EXPECT_EQ(Names("*.*", 0x37), std::vector<std::string>{"LONGNA~1.TXT"});
+  const std::string path = DosDir(root_) + "\\LONGNA~1.TXT";
+  // A name that sorts before it arrives: the alias the program has seen,
+  // and a path built from it, still mean the same file.
+  Put(root_ / "long name another.txt", "another");
+  EXPECT_EQ(Names("*.*", 0x37), (std::vector<std::string>{"LONGNA~1.TXT", "LONGNA~2.TXT"}));
+  EXPECT_EQ(DosRead(path), "one");
+  EXPECT_EQ(DosRead("LONGNA~2.TXT"), "another");
+  // A machine that has seen nothing gives them in byte order.
+  Start(root_);
+  EXPECT_EQ(DosRead("LONGNA~1.TXT"), "another");
+  EXPECT_EQ(DosRead("LONGNA~2.TXT"), "one");
 }
 
 TEST_F(DosView, SearchHonoursTheAttributeMaskAndPattern) {
