@@ -108,10 +108,10 @@ uint8_t Vga::InputStatus() {
   const uint64_t retrace_start = mode_.v_retrace_start * per_line;
   const uint64_t retrace_end = mode_.v_retrace_end * per_line;
   const bool in_retrace = d >= retrace_start && d < retrace_end;
-  const bool outside = in_retrace || d / per_line >= static_cast<uint64_t>(mode_.v_display_lines) ||
-                       d % per_line >= static_cast<uint64_t>(mode_.DisplayDots());
-  const uint8_t value = static_cast<uint8_t>((in_retrace ? status::kVRetrace : 0) |
-                                             (outside ? status::kDisplayDisabled : 0));
+  // The clock only ever stops at the two edges of the retrace, so the
+  // display-disabled bit follows the retrace: a program that waits on it
+  // sees both of its values instead of spinning for ever on blanked lines.
+  const uint8_t value = in_retrace ? status::kVRetrace | status::kDisplayDisabled : 0;
   if (in_retrace) {
     m_.Advance(TimeOfDot(frame_dot + retrace_end) - now);
     return value;

@@ -230,16 +230,27 @@ TEST_F(VgaMonitor, OneRetraceForTheHostPerWait) {
 TEST_F(VgaMonitor, RetraceStatusFollowsTheRegisters) {
   ProgramTweakedMode();
   WaitRetrace();  // the clock stands at the end of a retrace, line 524
-  EXPECT_EQ(pc::In(0x3DA) & 0x09, 0x01) << "blanked below the display, no retrace";
+  EXPECT_EQ(pc::In(0x3DA) & 0x09, 0x00) << "no retrace";
   const uint64_t start = machine->now_ns();
   EXPECT_EQ(pc::In(0x3DA) & 0x09, 0x09) << "retrace: bits 3 and 0";
   const uint64_t length = machine->now_ns() - start;
   // Lines 522 and 523 of 800 dots at 28.322 MHz.
-  const double line_ns = 800 * 1e9 / 28322000.0;
-  EXPECT_NEAR(static_cast<double>(length), 2 * line_ns, 1.0);
-  // Lines 524..548 are blanked; a few dots into line 0 the display is on.
-  machine->Advance(static_cast<uint64_t>(25 * line_ns + 200));
-  EXPECT_EQ(pc::In(0x3DA) & 0x09, 0);
+  EXPECT_NEAR(static_cast<double>(length), 2 * 800 * 1e9 / 28322000.0, 1.0);
+}
+
+// A loop on the display-disabled bit ends both ways: the bit follows the
+// retrace, the only places where the clock stops.
+TEST_F(VgaMonitor, WaitingOnBit0Ends) {
+  ProgramTweakedMode();
+  for (int i = 0; i < 3; ++i) {
+    int reads = 0;
+    while (!(pc::In(0x3DA) & 0x01)) ASSERT_LT(++reads, 4);
+    reads = 0;
+    while (pc::In(0x3DA) & 0x01) ASSERT_LT(++reads, 4);
+  }
+  // Every clear reading moves the clock on to the next retrace, the last
+  // one too.
+  EXPECT_EQ(host.retraces, 4);
 }
 
 }  // namespace
