@@ -10,6 +10,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 status=0
+# PIQ_TEST_BUILD=dir builds into dir and dir-asan instead (a checkout shared
+# by several people, each with build directories of their own).
+release_dir=${PIQ_TEST_BUILD:-build}
+asan_dir=${release_dir}-asan
 
 build() {  # dir, cmake options...
   local dir=$1
@@ -21,19 +25,19 @@ run_tests() {  # dir
   ctest --test-dir "$1" -j"$jobs" --output-on-failure --timeout 600
 }
 
-echo "== Release build (build/)"
-if build build -DCMAKE_BUILD_TYPE=Release; then
-  run_tests build || status=1
+echo "== Release build ($release_dir/)"
+if build "$release_dir" -DCMAKE_BUILD_TYPE=Release; then
+  run_tests "$release_dir" || status=1
 else
   echo "test.sh: the Release build failed" >&2
   status=1
 fi
 
-echo "== Sanitizer build (build-asan/)"
-if build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIQ_SANITIZE=ON -DPIQ_BENCH=OFF; then
+echo "== Sanitizer build ($asan_dir/)"
+if build "$asan_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIQ_SANITIZE=ON -DPIQ_BENCH=OFF; then
   ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-    run_tests build-asan || status=1
+    run_tests "$asan_dir" || status=1
 else
   echo "test.sh: the sanitizer build failed" >&2
   status=1
