@@ -383,11 +383,9 @@ bool SplitDosPath(const std::string& path, uint8_t current_drive, DosPathParts& 
   return true;
 }
 
-}  // namespace
-
 // Finds the entry of host_dir whose DOS name is dos_name (canonical form).
-static bool LookUp(const std::string& host_dir, const std::string& dos_name, DosHost::Entry& out,
-                   DosHost::AliasBook& book) {
+bool LookUp(const std::string& host_dir, const std::string& dos_name, DosHost::Entry& out,
+            DosHost::AliasBook& book) {
   // A host name spelt exactly as the DOS name always owns that DOS name, so
   // it needs no listing; the program's own files are found this way.
   {
@@ -414,8 +412,6 @@ static bool LookUp(const std::string& host_dir, const std::string& dos_name, Dos
   }
   return false;
 }
-
-namespace {
 
 // The host directory named by the directory part of a DOS path.
 bool WalkDirs(const std::string& start, const std::vector<std::string>& dirs, std::string& host_dir,
