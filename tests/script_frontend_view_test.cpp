@@ -2,6 +2,8 @@
 // host pointer motion turned into mickeys at any scale.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "frontends/common/view.h"
 
 namespace {
@@ -15,6 +17,10 @@ struct FitCase {
   Aspect aspect;
   ViewRect want;
 };
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+  *os << c.out_w << "x" << c.out_h << " at " << c.aspect.num << ":" << c.aspect.den;
+}
 
 class FitScreenTest : public ::testing::TestWithParam<FitCase> {};
 

@@ -2,6 +2,7 @@
 // run with status 2 before the program starts, and the key names.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "frontends/common/script.h"
@@ -103,6 +104,8 @@ struct BadLine {
   const char* says;  // a piece of the message
 };
 
+void PrintTo(const BadLine& b, std::ostream* os) { *os << "line " << b.line << " of \"" << b.text << "\""; }
+
 class ScriptParseBad : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(ScriptParseBad, NamesTheLine) {
@@ -147,6 +150,8 @@ struct KeyCase {
   const char* spec;
   uint16_t code;
 };
+
+void PrintTo(const KeyCase& k, std::ostream* os) { *os << k.spec; }
 
 class ScriptKeys : public ::testing::TestWithParam<KeyCase> {};
 
