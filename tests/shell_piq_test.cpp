@@ -1,0 +1,320 @@
+// The whole run: text phase, command line, graphics start-up, main loop and
+// the closing log lines.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "display/blocks.h"
+#include "display/pages.h"
+#include "display/palette.h"
+#include "panels/cursor.h"
+#include "panels/dialog.h"
+#include "shell/checks.h"
+#include "shell/keyboard.h"
+#include "shell/log.h"
+#include "shell/piq.h"
+#include "spine_fixture.h"
+
+namespace spine_test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// An 8-bit run-length PCX file, every byte as a run of one.
+Bytes MakePcx(int width, int height, uint8_t (*pixel)(int x, int y), uint8_t (*component)(int i)) {
+  Bytes f(128, 0);
+  f[0] = 10;
+  f[1] = 5;
+  f[2] = 1;
+  f[3] = 8;
+  auto word = [&](int at, int v) {
+    f[at] = static_cast<uint8_t>(v);
+    f[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  word(8, width - 1);
+  word(10, height - 1);
+  f[65] = 1;
+  word(66, width);
+  word(68, 1);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      f.push_back(0xC1);
+      f.push_back(pixel(x, y));
+    }
+  f.push_back(0x0C);
+  for (int i = 0; i < 768; ++i) f.push_back(component(i));
+  return f;
+}
+
+uint8_t MenuPixel(int x, int y) { return static_cast<uint8_t>((x * 3 + y * 5) % 251 + 1); }
+uint8_t TitlePixel(int x, int y) { return static_cast<uint8_t>((x ^ y) | 1); }
+uint8_t MenuComponent(int i) { return static_cast<uint8_t>((i * 7) % 256); }
+uint8_t TitleComponent(int i) { return static_cast<uint8_t>(255 - i % 256); }
+
+void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+const char* const kStartupText[] = {
+    "Piq+ version 0.9\xE1 - MSX Image designer for the PC",
+    "-------------------------------------------------------------------------------",
+    "Usage: PIQ [/DEBUG]",
+    "",
+    "The debug option opens a file PIQ_LOG.TXT that logs critical functions that:",
+    "  - make extensive use of undocumented features of the vga",
+    "  - allocate or dispose chunks of memory",
+    "All messages are flushed to disk immediatly, if PIQ+ crashes the last",
+    "  activity is logged.",
+    "What to do when a bug is found?",
+    "  Please send PIQ_LOG.TXT with the bug report described in the README, and describe the fault",
+    "  as accurate as possible, or call your local exterminator.",
+    "",
+    "Enjoy this \xE1-release!",
+    "",
+};
+
+class PiqTest : public SpineTest {
+ protected:
+  void SetUp() override {
+    SpineTest::SetUp();
+    config_.largest_free_block = 1000000;
+    host_.keys_for_waits.push_back(0x3920);  // the key for "Hit the [ANYKEY]..."
+  }
+
+  // Runs the program; a run the host cut short is tidied up as ShutDown
+  // would, so the next test starts from nothing.
+  int Run() {
+    Boot();
+    try {
+      status_ = RunPiq();
+    } catch (const pc::RunEnded& e) {
+      status_ = e.status;
+      ShutDown();
+      FreeBlock(CursorShape);
+    }
+    return status_;
+  }
+
+  // Answers the quit question with yes: Escape at frame `at`, then the
+  // cursor to the yes button and a click.
+  void QuitAt(size_t at) {
+    host_.on_retrace = [at](pc::Machine& m, size_t frame) {
+      if (frame == at) m.keyboard.Push(0x011B);
+      if (frame == at + 5) {
+        const int16_t oy = static_cast<int16_t>(ViewTop[MenuState] + DialogLinesDown);
+        m.mouse.AddMotion(DialogX + (YesButton.X1 + YesButton.X2) / 2 - Mouse.X,
+                          oy + (YesButton.Y1 + YesButton.Y2) / 2 - Mouse.Y);
+      }
+      if (frame == at + 8) m.mouse.SetButton(0, true);
+      if (frame == at + 11) m.mouse.SetButton(0, false);
+    };
+  }
+
+  std::string LogText() {
+    std::ifstream in(dir_ / "PIQ_LOG.TXT", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  int status_ = -1;
+};
+
+TEST_F(PiqTest, TextPhase) {
+  host_.end_after_frames = 1;
+  Run();
+  std::vector<std::string> expected(std::begin(kStartupText), std::end(kStartupText));
+  for (const char* l : {"- checking mouse... Ok", "- checking vga adapter... Ok",
+                        "- checking basememory... 1000000 bytes. Ok", "- checking VESA bios...Ok",
+                        "               Version: 1.2", "                Memory:  1024 kB",
+                        "    Window granularity:    64 kB", "", "Hit the [ANYKEY]..."})
+    expected.push_back(l);
+  EXPECT_EQ(host_.Lines(), expected);
+  EXPECT_EQ(host_.key_waits, 1);
+  EXPECT_FALSE(KeyWaiting()) << "the key of the wait was left in the buffer";
+}
+
+TEST_F(PiqTest, AFailedCheckEndsTheRunInTextMode) {
+  config_.mouse_present = false;
+  config_.params = {"/DEBUG"};
+  EXPECT_EQ(Run(), 0);
+  std::vector<std::string> expected(std::begin(kStartupText), std::end(kStartupText));
+  expected.push_back("- checking mouse... failed");
+  EXPECT_EQ(host_.Lines(), expected);
+  EXPECT_TRUE(host_.modes.empty());
+  EXPECT_EQ(host_.key_waits, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "PIQ_LOG.TXT"));
+}
+
+TEST_F(PiqTest, OnlyTheFirstParameterSwitchesTheLogOn) {
+  const struct {
+    std::vector<std::string> params;
+    bool log;
+  } cases[] = {
+      {{"/DEBUG"}, true}, {{"/debug"}, true}, {{"/DeBuG", "x"}, true}, {{}, false},
+      {{"x", "/DEBUG"}, false}, {{"/DEBUGX"}, false}, {{"DEBUG"}, false},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir_ / "PIQ_LOG.TXT");
+    config_.params = c.params;
+    host_ = RecordingHost();
+    host_.keys_for_waits.push_back(0x3920);
+    host_.end_after_frames = 1;
+    Run();
+    EXPECT_EQ(DebugMode, c.log) << (c.params.empty() ? "" : c.params[0]);
+    EXPECT_EQ(std::filesystem::exists(dir_ / "PIQ_LOG.TXT"), c.log) << (c.params.empty() ? "" : c.params[0]);
+    CloseLog();
+  }
+}
+
+TEST_F(PiqTest, AFullRunWritesEveryLineAndEndsWithZero) {
+  config_.params = {"/debug"};
+  QuitAt(70);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(host_.modes, (std::vector<uint8_t>{0x13, 3}));
+  EXPECT_EQ(LogText(),
+            "- INITGRAPHICS        : initialising vga registers\r\n"
+            "- INITGRAPHICS        : Setting vga clock to 28 Mhz\r\n"
+            "- INIT                : Loading menu image PIQMENU.PCX\r\n"
+            "- INIT                : Allocating memory for buttons and pointer\r\n"
+            "- DONE                : freeing memory for buttons\r\n"
+            "- DONE                : disposing of cursor\r\n"
+            "- DONE                : disposing of colorwindow\r\n"
+            "- DONE                : disposing of coordinates\r\n"
+            "-                     : \r\n"
+            "- FINISHED            : No fatal errors\r\n"
+            "-                     : 0 nonfatal errors\r\n");
+  EXPECT_EQ(machine_->dos.OpenFiles(), 0);
+  EXPECT_EQ(RadioOn.Pointer, nullptr);
+  EXPECT_EQ(CursorShape.Pointer, nullptr);
+}
+
+TEST_F(PiqTest, WithoutTheLogTheRunWritesNoFile) {
+  QuitAt(70);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "PIQ_LOG.TXT"));
+}
+
+TEST_F(PiqTest, TitleAnimationAndWait) {
+  WriteFile(dir_ / "PIQ.PCX", MakePcx(256, 256, TitlePixel, TitleComponent));
+  WriteFile(dir_ / "PIQMENU.PCX", MakePcx(256, 512, MenuPixel, MenuComponent));
+  host_.end_after_frames = 66;
+  Run();
+  ASSERT_GE(host_.frames.size(), 59u);
+  for (int i = 0; i < 59; ++i) {
+    EXPECT_EQ(host_.frames[i].display_start, 256 * i) << i;
+    EXPECT_EQ(host_.frames[i].line_compare, 400) << i;
+  }
+  EXPECT_EQ(host_.frames[60].display_start, 0x8000) << "page 2 shown after the title";
+  EXPECT_EQ(host_.frames[60].line_compare, 1022) << "split below the screen";
+  EXPECT_EQ(host_.delay_ms, 2001u);
+}
+
+TEST_F(PiqTest, StartUpLoadsTheTitleAndTheArtwork) {
+  WriteFile(dir_ / "PIQ.PCX", MakePcx(256, 256, TitlePixel, TitleComponent));
+  WriteFile(dir_ / "PIQMENU.PCX", MakePcx(256, 512, MenuPixel, MenuComponent));
+  std::vector<uint32_t> title_frame(256 * 256);
+  bool checked = false;
+  host_.on_retrace = [&](pc::Machine& m, size_t frame) {
+    if (frame == 59) m.vga.ComposeFrame(title_frame.data());
+    if (frame != 63) return;
+    checked = true;
+    // Pages 0 and 1: the artwork; the DAC: its palette divided by 4.
+    for (int y = 0; y < 512; ++y)
+      for (int x = 0; x < 256; ++x)
+        ASSERT_EQ(PagePixel(y / 256, x, y % 256), MenuPixel(x, y)) << x << "," << y;
+    for (int i = 0; i < 256; ++i)
+      ASSERT_EQ(m.vga.Dac(i), (std::array<uint8_t, 3>{static_cast<uint8_t>(MenuComponent(3 * i) / 4),
+                                                      static_cast<uint8_t>(MenuComponent(3 * i + 1) / 4),
+                                                      static_cast<uint8_t>(MenuComponent(3 * i + 2) / 4)}))
+          << i;
+    // Page 2 in colour 0 of the picture, apart from the cursor at (128, 128).
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x)
+        if (x < 128 || x > 135 || y < 128 || y > 135) ASSERT_EQ(PagePixel(2, x, y), 128) << x << "," << y;
+    for (int p = 4; p < 16; ++p) EXPECT_EQ(PagePixel(p, 77, 99), 128) << "page " << p;
+    EXPECT_EQ(CurrentColor, 128);
+    EXPECT_EQ(WorkPage, 2);
+    EXPECT_EQ(CurrentTool, 0);
+    // The marks and the cursor picture, cut from page 0.
+    const struct {
+      const BlockHandle& h;
+      int x1, y1, w, hgt;
+    } blocks[] = {{RadioOn, 231, 170, 5, 4}, {RadioOff, 231, 174, 5, 4}, {CursorShape, 218, 99, 8, 8}};
+    for (const auto& b : blocks) {
+      ASSERT_NE(b.h.Pointer, nullptr);
+      EXPECT_EQ(b.h.Pointer->Width, b.w);
+      EXPECT_EQ(b.h.Pointer->Height, b.hgt);
+      for (int c = 0; c < b.w; ++c)
+        for (int r = 0; r < b.hgt; ++r)
+          EXPECT_EQ(b.h.Pointer->Pixels()[c * b.hgt + r], MenuPixel(b.x1 + c, b.y1 + r));
+    }
+    throw pc::RunEnded{RecordingHost::kEndedByTest};
+  };
+  Run();
+  EXPECT_TRUE(checked);
+  // The title's last frame: its first line on screen line 24, its line 175
+  // on line 199, and below the split (scan line 400, inside row 200) page 0,
+  // still colour 0.
+  DacBlock title_dac;
+  for (int i = 0; i < 768; ++i) title_dac[i] = static_cast<uint8_t>(TitleComponent(i) / 4);
+  auto xrgb = [&](uint8_t v) { return pc::DacToXrgb(title_dac[3 * v], title_dac[3 * v + 1], title_dac[3 * v + 2]); };
+  for (int x = 0; x < 256; x += 7) {
+    EXPECT_EQ(title_frame[23 * 256 + x], xrgb(0)) << x;
+    EXPECT_EQ(title_frame[24 * 256 + x], xrgb(TitlePixel(x, 0))) << x;
+    EXPECT_EQ(title_frame[199 * 256 + x], xrgb(TitlePixel(x, 175))) << x;
+    EXPECT_EQ(title_frame[201 * 256 + x], xrgb(0)) << x;
+    EXPECT_EQ(title_frame[255 * 256 + x], xrgb(0)) << x;
+  }
+}
+
+TEST_F(PiqTest, AKeyEndsTheTitleWaitAndReachesTheMainLoop) {
+  host_.on_delay = [](pc::Machine& m, uint64_t ms) {
+    if (ms == 100) m.keyboard.Push(0x1E61);
+  };
+  host_.end_after_frames = 64;
+  Run();
+  EXPECT_EQ(host_.delay_ms, 100u);
+  EXPECT_EQ(LastKey, 0x41) << "the first pass of the main loop reads the key";
+}
+
+TEST_F(PiqTest, MissingPicturesStopNothing) {
+  QuitAt(70);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(host_.modes, (std::vector<uint8_t>{0x13, 3}));
+}
+
+TEST_F(PiqTest, StartUpClearsAllVideoMemory) {
+  const struct {
+    uint16_t granularity;
+    uint32_t memory;
+  } cases[] = {{64, 1u << 20}, {4, 1u << 20}, {0, 1u << 20}, {64, 64u << 20}};
+  for (const auto& c : cases) {
+    config_.granularity_kb = c.granularity;
+    config_.video_memory = c.memory;
+    host_ = RecordingHost();
+    host_.keys_for_waits.push_back(0x3920);
+    host_.end_after_frames = 1;
+    Boot();
+    // Memory as a card might hold it at power-on.
+    for (uint32_t a = 0; a < c.memory / 4; a += 997)
+      for (int p = 0; p < 4; ++p) vga().SetPlaneAt(p, a, 0x55);
+    try {
+      RunPiq();
+    } catch (const pc::RunEnded&) {
+      ShutDown();
+      FreeBlock(CursorShape);
+    }
+    const uint32_t pages = c.memory / 0x10000;
+    for (uint32_t page = 0; page < pages; ++page)
+      for (uint32_t a = page * 0x4000; a < (page + 1) * 0x4000; a += 997)
+        for (int p = 0; p < 4; ++p)
+          ASSERT_EQ(vga().PlaneAt(p, a), page < 4 ? 0 : 128)
+              << "granularity " << c.granularity << " memory " << c.memory << " page " << page;
+  }
+}
+
+}  // namespace
+}  // namespace spine_test
