@@ -13,7 +13,7 @@ constexpr int16_t DialogYesDX = 52, DialogNoDX = 84;     // buttons copied to or
 constexpr int16_t DialogButtonDY = 35;
 constexpr int16_t DialogTextDX = 38;                     // both text lines start at origin x + 38
 constexpr int16_t DialogLine1DY = 10, DialogLine2DY = 20;
-constexpr int16_t DialogTextChars = 29;                  // glyphs that fit right of the text start
+constexpr int16_t DialogTextChars = 27;                  // glyphs that fit the message field (the longest quit message)
 
 // Column of the dialog picture (0..151) where a dialog-relative column lands.
 constexpr int16_t DialogPictureColumn(int16_t dx) {
