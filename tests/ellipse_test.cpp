@@ -33,6 +33,8 @@ struct OutlineCase {
   std::vector<Point> quarter;  // offsets with x >= 0 and y >= 0
 };
 
+void PrintTo(const OutlineCase& c, std::ostream* os) { *os << "rx " << c.rx << " ry " << c.ry; }
+
 class EllipseOutline : public ::testing::TestWithParam<OutlineCase> {};
 
 TEST_P(EllipseOutline, PlotsTheQuarterMirroredFourWays) {

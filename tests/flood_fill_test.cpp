@@ -195,6 +195,8 @@ struct ShapeCase {
   int filled;  // pixels of the region, -1 when not checked
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name << " at " << c.x << "," << c.y; }
+
 class FloodFillShapes : public FloodFillTest, public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(FloodFillShapes, FillsTheWholeRegionAndNothingElse) {
@@ -312,6 +314,8 @@ struct ScanCase {
   int x;
   int wantLeft, wantRight;
 };
+
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << "x " << c.x; }
 
 class ScanTest : public FloodFillTest, public ::testing::WithParamInterface<ScanCase> {};
 

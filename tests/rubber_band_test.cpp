@@ -42,6 +42,8 @@ struct MovedReleaseCase {
   int want[4];
 };
 
+void PrintTo(const MovedReleaseCase& c, std::ostream* os) { *os << c.name; }
+
 class MovedRelease : public RubberBandTest, public ::testing::WithParamInterface<MovedReleaseCase> {};
 
 TEST_P(MovedRelease, EndValues) {

@@ -126,6 +126,8 @@ struct BoxCase {
   int x1, y1, x2, y2;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+
 class BoxTool_ : public ToolsTest, public ::testing::WithParamInterface<BoxCase> {};
 
 TEST_P(BoxTool_, PaintsTheBox) {
@@ -207,6 +209,8 @@ struct SprayCase {
   int x, y;
   int lo_x, hi_x, lo_y, hi_y;
 };
+
+void PrintTo(const SprayCase& c, std::ostream* os) { *os << "held at " << c.x << "," << c.y; }
 
 class SprayTool_ : public ToolsTest, public ::testing::WithParamInterface<SprayCase> {};
 
