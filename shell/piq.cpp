@@ -89,15 +89,17 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 // Pages 0..3 end in colour 0, every page above them in PaletteBase, colour 0
-// of the picture. The bank count is worked out in 32 bits, and the window
-// moves a whole 64 KB at a time: with 64 MB of video memory the 16-bit count
-// wraps to 0 and the slot pages would keep whatever the memory held, and
-// with a fine granularity every byte would be filled over and over.
+// of the picture. The bank count is worked out in 32 bits: in 16 bits 64 MB
+// of video memory gives 0 banks and the slot pages would keep whatever the
+// memory held. The window (four pages, 256 KB of video memory) moves on by
+// its own size, so each byte is filled once instead of 256 / granularity
+// times; what ends up in memory is the same.
 void ClearVideoMemory() {
+  constexpr uint32_t WindowKb = 256;
   const uint32_t unit = WindowUnitKb();
   uint32_t banks = static_cast<uint32_t>(VideoMemoryBlocks) * 64 / unit;
   if (banks > 0xFFFF) banks = 0xFFFF;  // the window position is 16-bit
-  const uint32_t step = unit >= 64 ? 1 : 64 / unit;
+  const uint32_t step = unit >= WindowKb ? 1 : WindowKb / unit;
   for (uint32_t bank = banks; bank >= 1 && bank <= banks; bank -= step) {
     SetVesaWindow(static_cast<uint16_t>(bank));
     FillBank(static_cast<uint8_t>(ColorWindow.PaletteBase));

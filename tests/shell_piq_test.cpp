@@ -290,7 +290,7 @@ TEST_F(PiqTest, StartUpClearsAllVideoMemory) {
   const struct {
     uint16_t granularity;
     uint32_t memory;
-  } cases[] = {{64, 1u << 20}, {4, 1u << 20}, {0, 1u << 20}, {64, 64u << 20}};
+  } cases[] = {{64, 1u << 20}, {4, 1u << 20}, {0, 1u << 20}, {16, 2u << 20}, {1, 1u << 20}, {64, 64u << 20}};
   for (const auto& c : cases) {
     config_.granularity_kb = c.granularity;
     config_.video_memory = c.memory;
