@@ -137,7 +137,7 @@ K.K.K.K
 K.....K
 K.....K
 )", k);
-  v.Text(CoordPicture.X - 14, CoordPicture.Y, "PIC");
+  v.Text(CoordPicture.X - 15, CoordPicture.Y, "PIC");
   // The name, engraved in the free corner.
   View logo(cv, ArtCoordWindow.X1 + 101, ArtCoordWindow.Y1 + 4);
   logo.Sunken(0, 0, 27, 22);
@@ -426,10 +426,10 @@ K.....K.....
 ...K.....K..
 )", k);
         v.Art(80, 17, R"(
-K...........
-..KK........
-......KK....
-..........KK
+KK..........
+..KKK.......
+.....KKK....
+........KKK.
 )", k);
         v.Button(p.Buttons[2], "LINE");
         break;

@@ -179,10 +179,11 @@ Canvas TitlePicture() {
     cv.Fill(0, y, kWidth - 1, y, static_cast<uint8_t>(y >= kSeen - 1 ? 0 : kFloor + f));
   }
   auto gridColour = [&](int y) {
-    // Bright near the horizon's glow, dimmer towards the fade.
-    double t = static_cast<double>(y - kHorizon) / (kSeen - 1 - kHorizon);
-    int b = static_cast<int>(std::lround(31 * (1.0 - t) * (0.55 + 0.45 * t * 2 > 1 ? 1 : 0.55 + 0.9 * t)));
-    return static_cast<uint8_t>(kGrid + std::clamp(b, 0, 31));
+    // Dim where the lines crowd at the horizon, brightest in the middle
+    // distance, fading out towards the last line on the screen.
+    const double t = static_cast<double>(y - kHorizon) / (kSeen - 1 - kHorizon);
+    const double b = std::pow(std::sin(3.14159265 * std::min(1.0, t * 1.15)), 0.6);
+    return static_cast<uint8_t>(kGrid + std::clamp(static_cast<int>(std::lround(31 * b)), 0, 31));
   };
   for (int k = 0; k < 12; ++k) {  // lines across, closer together far away
     int y = kHorizon + static_cast<int>(std::lround(1.6 * k * k + 1.0 * k));
@@ -195,7 +196,7 @@ Canvas TitlePicture() {
     // so the shallow lines at the sides stay unbroken; near the horizon,
     // where the lines would merge, they start later.
     auto xAt = [&](double y) { return sx + k * 1.4 * (y - kHorizon); };
-    for (int y = kHorizon + 2 + std::abs(k); y < kSeen - 1; ++y) {
+    for (int y = kHorizon + 3 + std::abs(k) * 3 / 2; y < kSeen - 1; ++y) {
       int a = static_cast<int>(std::lround(xAt(y))), b = static_cast<int>(std::lround(xAt(y + 1)));
       if (a > b) std::swap(a, b);
       if (b > a) --b;
