@@ -219,7 +219,7 @@ void StartUp() {
 
   DebugLog("init", "Allocating memory for buttons and pointer", true);
   SelectPage(0);
-  // Colour window: ColorWindow.Init (while page 0, the artwork, is the work page).
+  ColorWindow.Init();  // page 0, the artwork, is the work page: it marks the current bank there
   CoordWindow.Init();
   CutBlock(ArtRadioOn, RadioOn);
   CutBlock(ArtRadioOff, RadioOff);
@@ -227,7 +227,7 @@ void StartUp() {
 
   SelectPage(2);
   Mouse.Show(true);
-  // Colour window: ColorWindow.Show.
+  ColorWindow.Show();
   // Menu strip: ToggleMenu opens the strip (the cursor starts at 128, 128,
   // away from the colour window), so the main loop starts in MenuState 1.
   // File window: FileDone := false.
@@ -273,7 +273,7 @@ void ShutDown() {
   DebugLog("done", "disposing of cursor", true);
   Mouse.Done();
   DebugLog("done", "disposing of colorwindow", true);
-  // Colour window: ColorWindow.Done.
+  ColorWindow.Done();
   DebugLog("done", "disposing of coordinates", true);
   CoordWindow.Done();
   SetVideoMode(3);
