@@ -54,6 +54,22 @@ class FrameHost : public pc::Host {
 
 using Point = std::pair<int, int>;
 
+// Every program global the cursor, primitives, buttons and windows touch.
+inline void ResetGlobals() {
+  PageLines = 256;
+  ClipOn = true;
+  SavedPageLines = 256;
+  GridX = GridY = 0;
+  MenuState = 0;
+  Mouse = TCursor{};
+  CoordWindow = TCoordWindow{};
+  CursorShape = BlockHandle{};
+  HighlightOn = false;
+  LastContinuous = 0;
+  for (auto& v : HighlightRect) v = 0;
+  LastKey = 0xFFFF;
+}
+
 class CursorFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,21 +89,6 @@ class CursorFixture : public ::testing::Test {
     SelectPage(0);
     pc::SetCurrent(nullptr);
     machine_.reset();
-  }
-
-  static void ResetGlobals() {
-    PageLines = 256;
-    ClipOn = true;
-    SavedPageLines = 256;
-    GridX = GridY = 0;
-    MenuState = 0;
-    Mouse = TCursor{};
-    CoordWindow = TCoordWindow{};
-    CursorShape = BlockHandle{};
-    HighlightOn = false;
-    LastContinuous = 0;
-    for (auto& v : HighlightRect) v = 0;
-    LastKey = 0xFFFF;
   }
 
   pc::Vga& vga() { return machine_->vga; }
