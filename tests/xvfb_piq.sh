@@ -68,7 +68,7 @@ S
 
 # Scale 2: the window is 512 x 512 and one mickey is two host pixels.
 (cd "$tmp" && PIQ_PROGRAM_DIR=$prog PIQ_SCALE=2 PIQ_ASPECT=1:1 PIQ_FULLSCREEN=0 \
-   exec timeout 120 "$PIQ" </dev/null >"$tmp/piq.out" 2>"$tmp/piq.err") &
+   exec "$PIQ" </dev/null >"$tmp/piq.out" 2>"$tmp/piq.err") &
 piq_pid=$!
 
 win=
@@ -179,4 +179,41 @@ done
 [[ -n $status ]] || die "piq did not end after the quit question was answered"
 piq_pid=
 [[ $status -eq 0 ]] || die "piq ended with status $status"
+
+# A close request (SDL turns SIGTERM into one, as it does the close button)
+# puts Escape into the keyboard buffer: the quit question comes up. A second
+# one within two seconds ends the run at once.
+(cd "$tmp" && PIQ_PROGRAM_DIR=$prog PIQ_SCALE=2 exec "$PIQ" </dev/null >"$tmp/piq.out" 2>"$tmp/piq.err") &
+piq_pid=$!
+win=
+for _ in $(seq 150); do
+  win=$(xdotool search --name '^Piq\+' 2>/dev/null | head -n 1)
+  [[ -n $win ]] && break
+  kill -0 "$piq_pid" 2>/dev/null || die "piq ended before its second window opened"
+  sleep 0.1
+done
+[[ -n $win ]] || die "no second piq window within 15 s"
+wait_for "$tmp/expect_start.png"
+# piq_pid is piq itself (the subshell execs it).
+kill -TERM "$piq_pid"
+changed=
+for _ in $(seq 25); do
+  grab "$tmp/got.png" && [[ $(same "$tmp/got.png" "$tmp/expect_start.png") != 0 ]] && { changed=1; break; }
+  kill -0 "$piq_pid" 2>/dev/null || die "the first close request ended piq"
+  sleep 0.2
+done
+[[ -n $changed ]] || die "the close request did not bring up the quit question"
+kill -TERM "$piq_pid"
+status=
+for _ in $(seq 50); do
+  if ! kill -0 "$piq_pid" 2>/dev/null; then
+    wait "$piq_pid"
+    status=$?
+    break
+  fi
+  sleep 0.1
+done
+[[ -n $status ]] || die "a second close request did not end piq"
+piq_pid=
+[[ $status -eq 0 ]] || die "piq ended with status $status after two close requests"
 echo "the real-window run passed"
