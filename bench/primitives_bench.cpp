@@ -1,0 +1,87 @@
+// The box fill's fast path against the pixel path: FillSpan stores one byte
+// per four pixels through the map mask, HLine goes pixel by pixel through
+// the clip test and a read-modify-write of the plane. A full 256-pixel line
+// should cost the span well under a quarter of the pixel path. Also a cursor
+// poll with motion (restore, save and draw of 8 x 8 pixels).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "display/blocks.h"
+#include "display/pages.h"
+#include "display/vga_mode.h"
+#include "drawing/primitives.h"
+#include "panels/cursor.h"
+#include "platform/machine.h"
+#include "shell/piq.h"
+
+namespace {
+
+class QuietHost : public pc::Host {
+ public:
+  void OnRetrace(pc::Machine&) override {}
+  void OnDelay(pc::Machine&, uint32_t) override {}
+  void OnKeyWait(pc::Machine&) override { throw pc::RunEnded{0}; }
+  void OnText(pc::Machine&, std::string_view) override {}
+  void OnModeSet(pc::Machine&, uint8_t) override {}
+};
+
+struct Rig {
+  QuietHost host;
+  std::unique_ptr<pc::Machine> m;
+  Rig() {
+    m = std::make_unique<pc::Machine>(pc::MachineConfig{}, &host);
+    pc::SetCurrent(m.get());
+    WindowGranularity = 64;
+    InitGraphics();
+    PageLines = 256;
+    SelectPage(2);
+  }
+  ~Rig() {
+    SelectPage(0);
+    m.reset();
+    pc::SetCurrent(nullptr);
+  }
+};
+
+void BM_FillSpanLine(benchmark::State& state) {
+  Rig rig;
+  uint8_t y = 0;
+  for (auto _ : state) FillSpan(0, y++, 255, 0x91);
+  state.SetItemsProcessed(state.iterations() * 256);
+}
+BENCHMARK(BM_FillSpanLine);
+
+void BM_HLineSetLine(benchmark::State& state) {
+  Rig rig;
+  int16_t y = 0;
+  for (auto _ : state) {
+    HLine(0, y, 255, 0x91, ModeSet);
+    y = static_cast<int16_t>((y + 1) & 255);
+  }
+  state.SetItemsProcessed(state.iterations() * 256);
+}
+BENCHMARK(BM_HLineSetLine);
+
+void BM_CursorPollWithMotion(benchmark::State& state) {
+  Rig rig;
+  Mouse = TCursor{};
+  Mouse.Init();
+  AllocBlock(0, 0, 7, 7, CursorShape);
+  GetBlock(0, 0, 7, 7, CursorShape.Pointer);
+  Mouse.Show(true);
+  int dx = 1;
+  for (auto _ : state) {
+    rig.m->mouse.AddMotion(dx, 0);
+    if (Mouse.X >= 250) dx = -1;
+    if (Mouse.X <= 5) dx = 1;
+    Mouse.Poll();
+  }
+  Mouse.Show(false);
+  FreeBlock(CursorShape);
+  Mouse.Done();
+  Mouse = TCursor{};
+}
+BENCHMARK(BM_CursorPollWithMotion);
+
+}  // namespace
