@@ -155,8 +155,8 @@ TEST_F(Artwork, InterfaceColoursFitTheirUses) {
     for (int x = 0; x < 256; ++x) {
       if (x % 16 == 15) continue;
       const uint8_t c = At(x, y);
-      EXPECT_LT(c, 64) << "icon pixel (" << x << "," << y << ") has no highlight partner";
-      if (c == (ColorIconHighlight ^ 16) || c == 16) EXPECT_FALSE(m.SameColour(c, c ^ ColorIconHighlight));
+      ASSERT_LT(c, 32) << "icon pixel (" << x << "," << y << ") has no highlight partner of its own";
+      EXPECT_FALSE(m.SameColour(c, c ^ ColorIconHighlight)) << "icon colour " << int(c) << " does not light up";
     }
 }
 

@@ -1,4 +1,6 @@
-// piq-artgen DIR: writes PIQMENU.PCX and PIQ.PCX into DIR.
+// piq-artgen DIR: writes PIQMENU.PCX and PIQ.PCX into DIR. After a change to
+// the art or to a layout header: cmake --build BUILD --target piq-artgen &&
+// BUILD/piq-artgen data (the artwork test fails until data/ is regenerated).
 #include <cstdio>
 #include <string>
 
