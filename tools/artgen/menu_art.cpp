@@ -31,18 +31,20 @@ void DrawPanelBackground(Canvas& cv) {
   // The panel pictures go to columns 4..183, lines 20..40.
   v.Sunken(PanelPictureX - 1, PanelPictureY - 1, PanelPictureX + PanelPictureWidth,
            PanelPictureY + PanelPictureHeight);
-  // Beside it, the name in gold and what it is for.
-  View logo(cv, 188, 20);
+  // Beside it, the name in gold (the font at twice its size, a letter every
+  // 9 columns, with a shadow) and what it is for.
+  const int lx = 188, ly = 20;
+  View logo(cv, lx, ly);
   logo.Sunken(-2, -1, 65, 21);
   logo.Fill(-1, 0, 64, 20, DarkFace);
   for (int i = 0; i < 4; ++i) {
     const std::string s(1, "PIQ+"[i]);
-    TextScaled(cv, 188 + 3 + 9 * i + 1, 20 + 1 - 2 + 1, s, GoldShadow, 2);
-    TextScaled(cv, 188 + 3 + 9 * i, 20 - 2 + 1, s, Gold, 2);
+    TextScaled(cv, lx + 4 + 9 * i, ly, s, GoldShadow, 2);
+    TextScaled(cv, lx + 3 + 9 * i, ly - 1, s, Gold, 2);
   }
-  // A glint along the top of the letters.
-  for (int x = 188; x < 188 + 40; ++x)
-    if (cv.Get(x, 20 + 1) == Gold) cv.Set(x, 20 + 1, GoldLight);
+  // A glint along the letters' first line (row 1 of the glyphs, doubled).
+  for (int x = lx; x < lx + 40; ++x)
+    if (cv.Get(x, ly + 1) == Gold) cv.Set(x, ly + 1, GoldLight);
   logo.Text(40, 2, "0.9", GoldLight);
   logo.Text(4, 13, "IMAGE DESIGNER", PanelWhite);
 }
