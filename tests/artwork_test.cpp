@@ -345,6 +345,40 @@ TEST_F(Artwork, ProgramDrawnPartsHaveTheirPlaces) {
   for (int b = 0; b < 8; ++b) EXPECT_EQ(At(ArtBankMark(b).X1, ArtBankMark(b).Y1 + 3), ColorErase);
 }
 
+// The file window is put together from the zoom window's picture and three
+// pieces, each put with zero bytes transparent. Put together here the same
+// way: the zoom window's palette row must be covered, and where the window
+// writes text the art must already be the text's background.
+TEST_F(Artwork, FileWindowAndDialogAsAssembled) {
+  std::vector<uint8_t> win(ArtZoomWindow.Width() * ArtZoomWindow.Height(), 0);
+  for (const FilePiece& p : FilePieces)
+    for (int y = 0; y < p.Source.Height(); ++y)
+      for (int x = 0; x < p.Source.Width(); ++x) {
+        const uint8_t v = At(p.Source, x, y);
+        if (v != 0 && p.Line + y < ArtZoomWindow.Height()) win[(p.Line + y) * ArtZoomWindow.Width() + x] = v;
+      }
+  auto w = [&](int x, int y) { return win[y * ArtZoomWindow.Width() + x]; };
+  for (int y = 0; y < ArtZoomWindow.Height(); ++y)
+    for (int x = 0; x < ArtZoomWindow.Width(); ++x)
+      ASSERT_LT(w(x, y), FirstPictureColor) << "(" << x << "," << y << ") of the file window";
+  const int right = FileWinWidth - 6;
+  struct Area {
+    int y1, y2;
+  };
+  for (Area a : {Area{FilePathY, FilePathBottom}, Area{FileListTop - FileWinTop, FileListTop - FileWinTop + 80},
+                 Area{FileNameY, FileNameBottom}})
+    for (int y = a.y1; y <= a.y2; ++y)
+      for (int x = FileListX - 1; x <= right; ++x)
+        ASSERT_TRUE(Menu().SameColour(w(x, y), ColorListBack)) << "(" << x << "," << y << ") of the file window";
+  // The dialog: both text lines, as long as the longest quit message.
+  const int tx = DialogPictureColumn(DialogTextDX);
+  for (int dy : {DialogLine1DY, DialogLine2DY})
+    for (int y = dy; y < dy + 7; ++y)
+      for (int x = tx; x < tx + 4 * DialogTextChars; ++x)
+        ASSERT_TRUE(Menu().SameColour(At(ArtDialog, x, y), ColorListBack)) << "dialog (" << x << "," << y << ")";
+  EXPECT_LE(tx + 4 * DialogTextChars, ArtDialog.Width() - 2);
+}
+
 // The title rises out of colour 0 and stands between lines of colour 0:
 // its first line and everything below the split line are colour 0.
 TEST_F(Artwork, TitleMeltsIntoColourZeroAtTopAndSplit) {
