@@ -130,10 +130,6 @@ void TColorEdit::Run() {
     ButtonRelease();
   } while (!Mouse.RightButton);
   Mouse.WaitButtons(false, false);
-  // A right click while the left button still held a button leaves its
-  // frame drawn; erased here, or a later ButtonHit elsewhere would erase it
-  // with the panel colour into the picture once the editor is gone.
-  ButtonRelease();
 }
 
 void TColorEdit::Done() {
