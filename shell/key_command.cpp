@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "display/slots.h"
 #include "panels/buttons.h"
 #include "platform/dos.h"
 #include "shell/keyboard.h"
@@ -16,10 +17,6 @@ const std::array<std::string_view, 13> QuitMessages = {
     "LIFE WITHOUT PIQ IS DULL!", "LEAVE PIQ, ENTER BOREDOM!",
     "QUIT PIQ AND GROW OLD.",
 };
-
-// The picture-slot swap; linked in once the picture slots exist.
-// TODO: include display/slots.h and call SetWorkPage directly.
-void SetWorkPage(int16_t slot) __attribute__((weak));
 
 namespace {
 
@@ -50,7 +47,7 @@ bool AskQuit() {
 void KeyCommand() {
   // Alt+1 .. Alt+8 on the main keyboard: scan codes 78h..7Fh, character 0.
   if (LastKey >= 0x7800 && LastKey <= 0x7F00) {
-    if (SetWorkPage) SetWorkPage(static_cast<int16_t>((LastKey - 0x7800) / 256));
+    SetWorkPage(static_cast<int16_t>((LastKey - 0x7800) / 256));
     return;
   }
   if (LastKey == 27) {
