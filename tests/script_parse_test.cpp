@@ -89,6 +89,14 @@ TEST(ScriptParse, TypeKeepsSpacesAndShifts) {
   EXPECT_EQ(s.commands[0].keys, (std::vector<uint16_t>{0x1E61, 0x3920, 0x3042, 0x273A}));
 }
 
+TEST(ScriptParse, SkipsAByteOrderMark) {
+  Script s;
+  std::string error;
+  ASSERT_TRUE(ParseScript("\xEF\xBB\xBF" "frames 2\n", s, error)) << error;
+  ASSERT_EQ(s.commands.size(), 1u);
+  EXPECT_EQ(s.commands[0].a, 2);
+}
+
 TEST(ScriptParse, EmptyScriptHasNoCommands) {
   Script s;
   std::string error;

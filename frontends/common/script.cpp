@@ -121,6 +121,8 @@ bool TypeText(std::string_view text, std::vector<uint16_t>& codes) {
 bool ParseScript(std::string_view text, Script& script, std::string& error,
                  const std::string& base_dir) {
   script = Script{};
+  // Editors on some systems begin a UTF-8 file with a byte order mark.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   bool commands_seen = false;
   int number = 0;
   while (!text.empty()) {
