@@ -1,0 +1,248 @@
+#!/usr/bin/env bash
+# End-to-end through piq-script: the freehand icon is chosen on the strip,
+# a swatch and a bank are picked in the colour window, a right click on a
+# swatch opens the colour editor, its red plus and the green slider's right
+# end change that entry, a right click closes it, the edited colour is picked
+# and a stroke is drawn with it. Each screenshot is compared with the screen
+# composed from the artwork and its palette: the colour window with the
+# bank's swatches and its marks, the editor with its bars and preview, the
+# DAC entry in MSX levels, the stroke, and the rest of the picture untouched.
+# Args: BUILD_DIR SOURCE_DIR.
+set -u
+BUILD=$(cd "${1:?build directory}" && pwd)
+BIN=$BUILD/piq-script
+[[ -x $BIN ]] || { echo "FAIL: $BIN not built"; exit 1; }
+# Debian's python3-pil lives with the system interpreter.
+PY=python3
+for p in /usr/bin/python3 python3; do
+  if "$p" -c 'import PIL' 2>/dev/null; then PY=$p; break; fi
+done
+"$PY" -c 'import PIL' 2>/dev/null || { echo "FAIL: python3-pil missing"; exit 1; }
+[[ -f $BUILD/PIQMENU.PCX ]] || { echo "FAIL: no PIQMENU.PCX beside $BIN"; exit 1; }
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/piq-e2e-colour.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+prog=$tmp/prog
+mkdir -p "$prog" "$tmp/work"
+cp "$BUILD"/*.PCX "$prog"/
+
+# Cursor positions (the first move pushes it to the top-left corner of the
+# view, (0, 16) with the strip open): (8, 266) the freehand icon; with the
+# strip closed (8, 36) swatch 3; (20, 27) bank 2; (8, 52) swatch 5, whose
+# editor opens at (18, 40); (88, 48) its red plus; (81, 58) the green
+# slider's right end; (8, 52) swatch 5 again; a stroke from (100, 150) to
+# (140, 150).
+cat >"$tmp/colour.txt" <<'S'
+frames 1
+key enter
+frames 400
+move -1000 -1000
+frames 2
+move 8 250
+frames 2
+press left
+frames 2
+release left
+frames 30
+shot closed.png
+move 0 -219
+frames 2
+press left
+frames 2
+release left
+frames 3
+shot colour.png
+move 12 -9
+frames 2
+press left
+frames 2
+release left
+frames 3
+shot bank.png
+move -12 25
+frames 2
+press right
+frames 2
+release right
+frames 3
+shot editor.png
+move 80 -4
+frames 2
+press left
+frames 2
+release left
+frames 3
+move -7 10
+frames 2
+press left
+frames 2
+release left
+frames 3
+shot edited.png
+press right
+frames 2
+release right
+frames 3
+shot shut.png
+move -73 -6
+frames 2
+press left
+frames 2
+release left
+frames 3
+move 92 98
+frames 2
+press left
+frames 2
+move 10 0
+frames 2
+move 10 0
+frames 2
+move 10 0
+frames 2
+move 10 0
+frames 2
+release left
+frames 5
+shot drawn.png
+S
+(cd "$tmp/work" && PIQ_PROGRAM_DIR=$prog timeout 120 "$BIN" "$tmp/colour.txt" >"$tmp/out" 2>"$tmp/err")
+status=$?
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+[[ $status -eq 0 ]] || fail "exit status $status ($(cat "$tmp/err"))"
+for f in closed colour bank editor edited shut drawn; do
+  [[ -f $tmp/work/$f.png ]] || fail "no $f.png: the program ended early"
+done
+[[ $failures -eq 0 ]] || exit 1
+
+"$PY" - "$tmp/work" "$prog/PIQMENU.PCX" <<'PY' || failures=$((failures + 1))
+import sys
+from PIL import Image
+
+work, pcx = sys.argv[1], sys.argv[2]
+art_img = Image.open(pcx)
+art = art_img.load()
+pal8 = art_img.getpalette()
+# The loader divides the file's 8-bit components by 4.
+DAC = [[v >> 2 for v in pal8[3 * i:3 * i + 3]] for i in range(256)]
+errors = []
+
+def rgb(c6):
+    return tuple((c << 2) | (c >> 4) for c in c6)
+
+class Screen:
+    """The expected screen as DAC indices; None where nothing is expected."""
+    def __init__(self):
+        self.px = {(x, y): 128 for y in range(256) for x in range(256)}
+    def put(self, x, y, v, transparent=False):
+        if transparent and v == 0:
+            return
+        if 0 <= x < 256 and 0 <= y < 256:
+            self.px[(x, y)] = v
+    def art(self, sx, sy, w, h, dx, dy, transparent=False, recolour=None):
+        for j in range(h):
+            for i in range(w):
+                v = art[sx + i, sy + j]
+                if recolour:
+                    v = recolour(sx + i, sy + j, v)
+                self.put(dx + i, dy + j, v, transparent)
+    def frame(self, x1, y1, x2, y2, v):
+        for x in range(x1, x2 + 1):
+            self.put(x, y1, v); self.put(x, y2, v)
+        for y in range(y1, y2 + 1):
+            self.put(x1, y, v); self.put(x2, y, v)
+    def box(self, x1, y1, x2, y2, v):
+        for y in range(y1, y2 + 1):
+            for x in range(x1, x2 + 1):
+                self.put(x, y, v)
+    def skip(self, x1, y1, x2, y2):
+        for y in range(y1, y2 + 1):
+            for x in range(x1, x2 + 1):
+                self.px.pop((x, y), None)
+
+def colour_window(s, bank, colour):
+    """List panel at (0, 0), bank panel at (17, 8), as the program draws them."""
+    def swatches(x, y, v):  # the program paints the artwork's swatch boxes
+        if 240 <= x <= 253 and 61 <= y <= 188 and (y - 61) % 8 <= 6:
+            return 128 + 16 * bank + (y - 61) // 8
+        return v
+    def marks(x, y, v):  # and the bank marks: 22 the current bank, 66 the others
+        on_frame = lambda b: (229 <= x <= 236 and y in (99 + 8 * b, 107 + 8 * b)) or \
+                             (x in (229, 236) and 99 + 8 * b <= y <= 107 + 8 * b)
+        if any(on_frame(b) for b in range(8)):
+            return 22 if on_frame(bank) else 66
+        return v
+    s.art(238, 52, 18, 137, 0, 0, True, swatches)
+    s.frame(1, 8 * (colour + 1), 16, 8 * (colour + 1) + 8, 15)
+    s.art(228, 98, 10, 67, 17, 8, True, marks)
+
+def editor(s, x0, y0, index, levels, erased=()):
+    s.art(0, 52, 104, 37, x0, y0, True)
+    # The preview: the area of one colour around (88, 15), filled with the entry.
+    seed = art[88, 52 + 15]
+    todo, seen = [(88, 15)], set()
+    while todo:
+        x, y = todo.pop()
+        if (x, y) in seen or not (0 <= x < 104 and 0 <= y < 37) or art[x, 52 + y] != seed:
+            continue
+        seen.add((x, y))
+        s.put(x0 + x, y0 + y, index)
+        todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+    for top, colour, level in zip((6, 16, 26), (22, 26, 24), levels):
+        s.box(x0 + 27, y0 + top, x0 + 60, y0 + top + 4, 66)
+        for k in range(level):
+            s.box(x0 + 27 + 5 * k, y0 + top, x0 + 30 + 5 * k, y0 + top + 4, colour)
+    for (x1, y1, x2, y2) in erased:  # highlight frames erased in the panel colour
+        s.frame(x0 + x1 - 1, y0 + y1 - 1, x0 + x2 + 1, y0 + y2 + 1, 66)
+
+def coord_and_cursor(s, cursor):
+    s.skip(124, 0, 255, 45)  # the coordinates window: its numbers and loupe vary
+    if cursor:
+        s.skip(cursor[0], cursor[1], cursor[0] + 7, cursor[1] + 7)
+
+def compare(name, s):
+    img = Image.open(f"{work}/{name}.png").convert("RGB").load()
+    bad = 0
+    for (x, y), v in sorted(s.px.items(), key=lambda p: (p[0][1], p[0][0])):
+        want = rgb(DAC[v])
+        if img[x, y] != want:
+            bad += 1
+            if bad <= 6:
+                errors.append(f"{name}: ({x},{y}) is {img[x, y]}, expected {want} (index {v})")
+    if bad > 6:
+        errors.append(f"{name}: {bad} pixels differ in all")
+
+# Start-up palette entry 165 (colour 5 of bank 2) in levels; the editor
+# writes it back as levels x 9, red one up, green at the slider's end 7.
+lv = [c // 9 for c in DAC[165]]
+edited = [min(7, lv[0] + 1), 7, lv[2]]
+
+s = Screen(); colour_window(s, 0, 0); coord_and_cursor(s, (8, 255)); compare("closed", s)
+s = Screen(); colour_window(s, 0, 3); coord_and_cursor(s, (8, 36)); compare("colour", s)
+s = Screen(); colour_window(s, 2, 3); coord_and_cursor(s, (20, 27)); compare("bank", s)
+
+# The editor hides the coordinates window: its place shows the picture.
+DAC[165] = [9 * l for l in lv]
+s = Screen(); colour_window(s, 2, 3); editor(s, 18, 40, 165, lv); s.skip(8, 52, 15, 59); compare("editor", s)
+DAC[165] = [9 * l for l in edited]
+s = Screen(); colour_window(s, 2, 3)
+editor(s, 18, 40, 165, edited, erased=[(65, 4, 76, 12)])
+s.skip(81, 58, 88, 65); compare("edited", s)
+
+s = Screen(); colour_window(s, 2, 3); coord_and_cursor(s, (81, 58)); compare("shut", s)
+
+s = Screen(); colour_window(s, 2, 5)
+s.box(100, 150, 140, 150, 165)
+coord_and_cursor(s, (140, 150)); compare("drawn", s)
+
+for e in errors[:30]:
+    print("FAIL:", e)
+sys.exit(1 if errors else 0)
+PY
+
+if [[ $failures -ne 0 ]]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "ok"
