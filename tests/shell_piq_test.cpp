@@ -5,9 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "display/artwork.h"
 #include "display/blocks.h"
 #include "display/pages.h"
 #include "display/palette.h"
+#include "display/slots.h"
 #include "panels/cursor.h"
 #include "panels/dialog.h"
 #include "shell/checks.h"
@@ -81,7 +83,9 @@ class PiqTest : public SpineTest {
     SpineTest::SetUp();
     config_.largest_free_block = 1000000;
     host_.keys_for_waits.push_back(0x3920);  // the key for "Hit the [ANYKEY]..."
+    host_.end_after_frames = kFrameLimit;     // a run that does not end fails, never hangs
   }
+  static constexpr size_t kFrameLimit = 2000;
 
   // Runs the program; a run the host cut short is tidied up as ShutDown
   // would, so the next test starts from nothing.
@@ -99,9 +103,9 @@ class PiqTest : public SpineTest {
 
   // Answers the quit question with yes: Escape at frame `at`, then the
   // cursor to the yes button and a click.
-  void QuitAt(size_t at) {
-    host_.on_retrace = [at](pc::Machine& m, size_t frame) {
-      if (frame == at) m.keyboard.Push(0x011B);
+  void QuitAt(size_t at, bool escape = true) {
+    host_.on_retrace = [at, escape](pc::Machine& m, size_t frame) {
+      if (frame == at && escape) m.keyboard.Push(0x011B);
       if (frame == at + 5) {
         const int16_t oy = static_cast<int16_t>(ViewTop[MenuState] + DialogLinesDown);
         m.mouse.AddMotion(DialogX + (YesButton.X1 + YesButton.X2) / 2 - Mouse.X,
@@ -207,8 +211,8 @@ TEST_F(PiqTest, TitleAnimationAndWait) {
     EXPECT_EQ(host_.frames[i].display_start, 256 * i) << i;
     EXPECT_EQ(host_.frames[i].line_compare, 400) << i;
   }
-  EXPECT_EQ(host_.frames[60].display_start, 0x8000) << "page 2 shown after the title";
-  EXPECT_EQ(host_.frames[60].line_compare, 1022) << "split below the screen";
+  EXPECT_EQ(host_.frames[59].display_start, 0x8000) << "page 2 shown after the title";
+  EXPECT_EQ(host_.frames[59].line_compare, 1022) << "split below the screen";
   EXPECT_EQ(host_.delay_ms, 2001u);
 }
 
@@ -219,24 +223,42 @@ TEST_F(PiqTest, StartUpLoadsTheTitleAndTheArtwork) {
   bool checked = false;
   host_.on_retrace = [&](pc::Machine& m, size_t frame) {
     if (frame == 59) m.vga.ComposeFrame(title_frame.data());
-    if (frame != 63) return;
+    if (frame != 75) return;  // in the main loop, the strip open
     checked = true;
-    // Pages 0 and 1: the artwork; the DAC: its palette divided by 4.
+    // Pages 0 and 1: the artwork, apart from the colour window's panels,
+    // where the program marks the current bank and fills the swatches;
+    // the DAC: its palette divided by 4.
+    auto in = [](const ArtRect& r, int x, int y) { return x >= r.X1 && x <= r.X2 && y >= r.Y1 && y <= r.Y2; };
     for (int y = 0; y < 512; ++y)
       for (int x = 0; x < 256; ++x)
-        ASSERT_EQ(PagePixel(y / 256, x, y % 256), MenuPixel(x, y)) << x << "," << y;
+        if (y >= 256 || !(in(ArtColorList, x, y) || in(ArtBankPanel, x, y)))
+          ASSERT_EQ(PagePixel(y / 256, x, y % 256), MenuPixel(x, y)) << x << "," << y;
     for (int i = 0; i < 256; ++i)
       ASSERT_EQ(m.vga.Dac(i), (std::array<uint8_t, 3>{static_cast<uint8_t>(MenuComponent(3 * i) / 4),
                                                       static_cast<uint8_t>(MenuComponent(3 * i + 1) / 4),
                                                       static_cast<uint8_t>(MenuComponent(3 * i + 2) / 4)}))
           << i;
-    // Page 2 in colour 0 of the picture, apart from the cursor at (128, 128).
+    // Page 2 in colour 0 of the picture, apart from the cursor at (128, 128)
+    // and the colour window's two panels.
+    const ArtRect cursor{128, 128, 135, 135};
+    const ArtRect list{ColorWindow.PanelX, ColorWindow.PanelY,
+                       static_cast<int16_t>(ColorWindow.PanelX + ArtColorList.X2 - ArtColorList.X1),
+                       static_cast<int16_t>(ColorWindow.PanelY + ArtColorList.Y2 - ArtColorList.Y1)};
+    const ArtRect bank{ColorWindow.BankX, ColorWindow.BankY,
+                       static_cast<int16_t>(ColorWindow.BankX + ArtBankPanel.X2 - ArtBankPanel.X1),
+                       static_cast<int16_t>(ColorWindow.BankY + ArtBankPanel.Y2 - ArtBankPanel.Y1)};
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x)
-        if (x < 128 || x > 135 || y < 128 || y > 135) ASSERT_EQ(PagePixel(2, x, y), 128) << x << "," << y;
+        if (!in(cursor, x, y) && !in(list, x, y) && !in(bank, x, y))
+          ASSERT_EQ(PagePixel(2, x, y), 128) << x << "," << y;
     for (int p = 4; p < 16; ++p) EXPECT_EQ(PagePixel(p, 77, 99), 128) << "page " << p;
+    // Every picture slot starts with the artwork's palette.
+    DacBlock dac;
+    ReadDacBlock(dac);
+    for (const DacBlock& palette : PicturePalettes) EXPECT_EQ(palette, dac);
     EXPECT_EQ(CurrentColor, 128);
     EXPECT_EQ(WorkPage, 2);
+    EXPECT_EQ(MenuState, 1) << "the program starts with the strip open";
     EXPECT_EQ(CurrentTool, 0);
     // The marks and the cursor picture, cut from page 0.
     const struct {
@@ -274,10 +296,24 @@ TEST_F(PiqTest, AKeyEndsTheTitleWaitAndReachesTheMainLoop) {
   host_.on_delay = [](pc::Machine& m, uint64_t ms) {
     if (ms == 100) m.keyboard.Push(0x1E61);
   };
-  host_.end_after_frames = 64;
+  host_.end_after_frames = 80;
   Run();
   EXPECT_EQ(host_.delay_ms, 100u);
   EXPECT_EQ(LastKey, 0x41) << "the first pass of the main loop reads the key";
+}
+
+TEST_F(PiqTest, EscapeDuringTheTitleAsksAtOnce) {
+  host_.on_delay = [](pc::Machine& m, uint64_t ms) {
+    if (ms == 50) m.keyboard.Push(0x011B);
+  };
+  // Only the answer, a few frames into the main loop: the run ends there
+  // only if the question is already up.
+  QuitAt(75, false);
+  config_.params = {"/DEBUG"};
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(host_.delay_ms, 50u);
+  EXPECT_LT(host_.frames.size(), 100u);
+  EXPECT_NE(LogText().find("- FINISHED            : No fatal errors\r\n"), std::string::npos);
 }
 
 TEST_F(PiqTest, MissingPicturesStopNothing) {
