@@ -381,9 +381,11 @@ TEST_F(DrawFloodFillTest, LogsTheClickAndFillsUnderTheWindow) {
   EXPECT_FALSE(Mouse.LeftButton);
   EXPECT_TRUE(CoordWindow.Shown);
   EXPECT_TRUE(Mouse.Visible);
+  // Neither the cursor at the click nor the window is taken for a wall.
   const Page got = PictureNow();
   for (int y = 0; y < 256; ++y)
-    for (int x : {0, 130, 200, 255}) ASSERT_EQ(got[y * 256 + x], y == 150 && x <= 100 ? kWall : CurrentColor) << x << "," << y;
+    for (int x = 0; x < 256; ++x)
+      ASSERT_EQ(got[y * 256 + x], y == 150 && x <= 100 ? kWall : CurrentColor) << x << "," << y;
   EXPECT_EQ(LogText(), "- DRAWFLOODFILL       : Filling area at (x,y)=12,200\r\n");
 }
 
