@@ -110,9 +110,11 @@ void SetWorkPage(int16_t slot) {
   const WindowSpot picture = SpotOf(PicturePage);
   const WindowSpot out = SpotOf(static_cast<int16_t>(PictureSlot + FirstSlotPage));
   const WindowSpot in = SpotOf(static_cast<int16_t>(slot + FirstSlotPage));
-  if (!CanReach(picture) || !CanReach(out) || !CanReach(in)) {
+  const bool reachable = CanReach(picture) && CanReach(out) && CanReach(in);
+  // Back to the work page's window before anything is drawn or put back.
+  SetVesaWindow(0);
+  if (!reachable) {
     // Video memory too small for the slot pages: nothing is swapped.
-    SetVesaWindow(0);
     DebugLog("SetWorkPage", "Slot page out of reach, nothing swapped", true);
     ++NonFatalErrors;
     return;
