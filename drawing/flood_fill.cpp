@@ -23,8 +23,8 @@ struct PendingRun {
 // Every frame holds a run that is already filled. Runs of one line are
 // separated by at least one pixel that was never of the target colour (a
 // run always takes all target pixels next to it), so a line has at most 128
-// of them and the page 128 x 256: the deepest winding region cannot chain
-// more frames than that.
+// of them and the page 128 x 256 = 32768: the deepest winding region cannot
+// chain more frames than that.
 constexpr int kMaxRuns = 128 * 256;
 PendingRun Runs[kMaxRuns];
 
@@ -54,6 +54,9 @@ void FloodSpan(int16_t x, int16_t y, uint8_t target, uint8_t fill) {
     const int16_t r = ScanRight(px, line, target);
     if (l > r) return;
     FillSpan(uint8_t(l), line, uint8_t(r), fill);
+    // Unreachable while the span writes take effect; kept so that a page
+    // that does not change can never push past the end.
+    if (depth == kMaxRuns) return;
     Runs[depth++] = PendingRun{uint8_t(l), uint8_t(r), line, false, uint16_t(l)};
   };
   enter(int16_t(uint8_t(x)), uint8_t(y));
