@@ -7,6 +7,7 @@
 #include "display/blocks.h"
 #include "display/crtc.h"
 #include "display/pages.h"
+#include "display/slots.h"
 #include "drawing/glyph_text.h"
 #include "files/strings.h"
 #include "panels/buttons.h"
@@ -15,11 +16,6 @@
 #include "panels/dialog.h"
 #include "platform/bus.h"
 
-// The slot whose picture is in page 2; kept by the picture slots. Until that
-// unit is linked in, the window shows picture 1.
-// TODO: include display/slots.h once the picture slots exist.
-extern int16_t PictureSlot __attribute__((weak));
-
 TCoordWindow CoordWindow;
 
 namespace {
@@ -27,8 +23,6 @@ namespace {
 constexpr int16_t kArtX = ArtCoordWindow.X1, kArtY = ArtCoordWindow.Y1;
 constexpr uint16_t kSequencerIndex = 0x3C4, kSequencerData = 0x3C5;
 constexpr uint16_t kGraphicsIndex = 0x3CE, kGraphicsData = 0x3CF;
-
-int16_t CurrentPicture() { return &PictureSlot ? PictureSlot : 0; }
 
 void DrawNumbers(const TCoordWindow& w) {
   auto at = [&](CoordPoint p, const std::string& s) {
@@ -40,7 +34,7 @@ void DrawNumbers(const TCoordWindow& w) {
   at(CoordStartY, ZeroPad(static_cast<uint16_t>(w.StartY), 3));
   at(CoordDistX, ZeroPad(static_cast<uint16_t>(w.DistX), 3));
   at(CoordDistY, ZeroPad(static_cast<uint16_t>(w.DistY), 3));
-  at(CoordPicture, IntToStr(CurrentPicture() + 1));
+  at(CoordPicture, IntToStr(PictureSlot + 1));
 }
 
 }  // namespace

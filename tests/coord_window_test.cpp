@@ -85,6 +85,12 @@ TEST_F(CoordWindowTest, ShowDrawsTheArtworkAndAllNumbers) {
   EXPECT_TRUE(Changed(2, before2_).empty());
 }
 
+TEST_F(CoordWindowTest, PictureNumberIsTheSlotPlusOne) {
+  PictureSlot = 7;
+  CoordWindow.Show();
+  EXPECT_TRUE(TextAt("8", 236, 32));
+}
+
 TEST_F(CoordWindowTest, LoupeNearTheTopLeftIsNotCentred) {
   PlaceCursor(2, 1);
   CoordWindow.Show();

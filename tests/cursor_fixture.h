@@ -16,6 +16,7 @@
 
 #include "display/blocks.h"
 #include "display/pages.h"
+#include "display/slots.h"
 #include "display/vga_mode.h"
 #include "panels/buttons.h"
 #include "panels/coord_window.h"
@@ -68,6 +69,7 @@ inline void ResetGlobals() {
   LastContinuous = 0;
   for (auto& v : HighlightRect) v = 0;
   LastKey = 0xFFFF;
+  PictureSlot = 0;
 }
 
 class CursorFixture : public ::testing::Test {
