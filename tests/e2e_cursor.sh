@@ -4,8 +4,10 @@
 # (one of its thirteen messages above "ARE YOU SURE?"), a press on "no"
 # frames the button, the release answers no and puts the picture back, a
 # second Escape asks again, and a right click on "yes" ends the program with
-# exit status 0 before the script runs out. The screenshots are compared
-# with screens composed from the artwork. Args: BUILD_DIR SOURCE_DIR.
+# exit status 0 before the script runs out; the coordinates window appears
+# when the strip closes and jumps to the bottom edge when the cursor comes
+# near. The screenshots are compared with screens composed from the artwork.
+# Args: BUILD_DIR SOURCE_DIR.
 set -u
 BUILD=$(cd "${1:?build directory}" && pwd)
 BIN=$BUILD/piq-script
@@ -218,6 +220,84 @@ if not dialog_matches(g, cursor=(147, 120)):
 for e in errors[:20]:
     print("FAIL:", e)
 print(f"messages: first '{m1}'")
+sys.exit(1 if errors else 0)
+PY
+
+# --- The coordinates window in the running program: a left click on the
+# picture closes the strip that start-up opened and shows the window at the
+# top (tool 0); the cursor in the margin left of it sends it to the bottom
+# edge, where its last line falls off the page.
+cat >"$tmp/coord.txt" <<'S'
+frames 1
+key enter
+frames 400
+move -1000 -1000
+frames 2
+move 60 40
+frames 2
+press left
+frames 2
+release left
+frames 60
+shot coord_top.png
+page 0 art.png
+move 62 -26
+frames 5
+shot coord_bottom.png
+S
+(cd "$tmp/work" && PIQ_PROGRAM_DIR=$prog timeout 120 "$BIN" "$tmp/coord.txt" >"$tmp/out2" 2>"$tmp/err2")
+status=$?
+[[ $status -eq 0 ]] || fail "coord: exit status $status ($(cat "$tmp/err2"))"
+"$PY" - "$tmp/work" <<'PY' || failures=$((failures + 1))
+import sys
+from PIL import Image
+work = sys.argv[1]
+art = Image.open(f"{work}/art.png").convert("RGB").load()
+errors = []
+
+def glyph_ok(img, ch, x, y):
+    sx = 4 * (ord(ch) - 33)
+    return all(img[x + i, y + r] == art[sx + i, 45 + r] for r in range(7) for i in range(4))
+
+def text_ok(img, s, x, y):
+    return all(glyph_ok(img, c, x + 4 * k, y) for k, c in enumerate(s))
+
+def window_ok(name, img, wy, lines, cursor=None):
+    bad = 0
+    for y in range(lines):
+        for x in range(132):
+            if 4 <= x < 40 and 5 <= y < 40:
+                continue  # loupe
+            if any(a <= x < a + 12 for a in (56, 84)) or 112 <= x < 116:
+                if any(b <= y < b + 7 for b in (6, 19, 32)):
+                    continue  # numbers
+            if cursor and 0 <= 124 + x - cursor[0] < 8 and 0 <= wy + y - cursor[1] < 8:
+                continue
+            if img[124 + x, wy + y] != art[104 + x, 52 + y]:
+                bad += 1
+    if bad:
+        errors.append(f"{name}: {bad} pixels of the window differ from its artwork")
+
+top = Image.open(f"{work}/coord_top.png").convert("RGB").load()
+window_ok("top", top, 0, 46)
+for s, x, y in (("060", 180, 6), ("056", 208, 6), ("000", 180, 19), ("000", 208, 32), ("1", 236, 32)):
+    if not text_ok(top, s, x, y):
+        errors.append(f"top: no '{s}' at ({x},{y})")
+back = top[100, 150]
+if top[124, 46] != back:
+    errors.append("top: the window reaches below line 45")
+
+bottom = Image.open(f"{work}/coord_bottom.png").convert("RGB").load()
+window_ok("bottom", bottom, 211, 45)
+for s, x, y in (("122", 180, 217), ("030", 208, 217)):
+    if not text_ok(bottom, s, x, y):
+        errors.append(f"bottom: no '{s}' at ({x},{y})")
+bad = sum(1 for y in range(46) for x in range(124, 256)
+          if not (0 <= x - 122 < 8 and 0 <= y - 30 < 8) and bottom[x, y] != back)
+if bad:
+    errors.append(f"bottom: {bad} pixels at the top edge were not put back")
+for e in errors[:20]:
+    print("FAIL:", e)
 sys.exit(1 if errors else 0)
 PY
 
