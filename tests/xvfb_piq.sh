@@ -151,6 +151,26 @@ done
 xdotool mousemove_relative -- 20 10
 wait_for "$tmp/expect_moved.png"
 
+# Ctrl+F10 releases the mouse; motion then no longer reaches the program, and
+# the next click captures it again without reaching the program either.
+xdotool key ctrl+F10
+for _ in $(seq 30); do
+  [[ $(xdotool getwindowname "$win") != *captured* ]] && break
+  sleep 0.1
+done
+[[ $(xdotool getwindowname "$win") != *captured* ]] || die "Ctrl+F10 did not release the mouse"
+xdotool mousemove --window "$win" 100 100
+sleep 0.3
+wait_for "$tmp/expect_moved.png"
+xdotool click 1
+for _ in $(seq 30); do
+  [[ $(xdotool getwindowname "$win") == *captured* ]] && break
+  sleep 0.1
+done
+[[ $(xdotool getwindowname "$win") == *captured* ]] || die "a second click did not capture the mouse again"
+sleep 0.3
+wait_for "$tmp/expect_moved.png"
+
 # Escape brings up the quit question; the cursor now stands at (138, 133).
 # The yes button covers columns 105..126 and lines 116..124 with the strip
 # closed, 132..140 with it open: try both places, a click outside both
