@@ -31,7 +31,9 @@ cp "$BUILD"/*.PCX "$prog"/
 # strip closed (8, 36) swatch 3; (20, 27) bank 2; (8, 52) swatch 5, whose
 # editor opens at (18, 40); (88, 48) its red plus; (81, 58) the green
 # slider's right end; (8, 52) swatch 5 again; a stroke from (100, 150) to
-# (140, 150).
+# (140, 150); (5, 3) the handle, dragged to the bottom right, where the
+# window stops at (238, 119); (245, 250) its lowest swatch, whose editor opens
+# left of the window at line 219.
 cat >"$tmp/colour.txt" <<'S'
 frames 1
 key enter
@@ -105,13 +107,35 @@ frames 2
 release left
 frames 5
 shot drawn.png
+move -135 -147
+frames 2
+press left
+frames 2
+move 300 300
+frames 2
+move 1 1
+frames 2
+release left
+frames 6
+shot dragged.png
+move -10 -5
+frames 2
+press right
+frames 2
+release right
+frames 3
+shot low.png
+press right
+frames 2
+release right
+frames 3
 S
 (cd "$tmp/work" && PIQ_PROGRAM_DIR=$prog timeout 120 "$BIN" "$tmp/colour.txt" >"$tmp/out" 2>"$tmp/err")
 status=$?
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 [[ $status -eq 0 ]] || fail "exit status $status ($(cat "$tmp/err"))"
-for f in closed colour bank editor edited shut drawn; do
+for f in closed colour bank editor edited shut drawn dragged low; do
   [[ -f $tmp/work/$f.png ]] || fail "no $f.png: the program ended early"
 done
 [[ $failures -eq 0 ]] || exit 1
@@ -161,8 +185,8 @@ class Screen:
             for x in range(x1, x2 + 1):
                 self.px.pop((x, y), None)
 
-def colour_window(s, bank, colour):
-    """List panel at (0, 0), bank panel at (17, 8), as the program draws them."""
+def colour_window(s, bank, colour, px=0, py=0):
+    """List panel at (px, py), the bank panel beside it, as the program draws them."""
     def swatches(x, y, v):  # the program paints the artwork's swatch boxes
         if 240 <= x <= 253 and 61 <= y <= 188 and (y - 61) % 8 <= 6:
             return 128 + 16 * bank + (y - 61) // 8
@@ -173,9 +197,10 @@ def colour_window(s, bank, colour):
         if any(on_frame(b) for b in range(8)):
             return 22 if on_frame(bank) else 66
         return v
-    s.art(238, 52, 18, 137, 0, 0, True, swatches)
-    s.frame(1, 8 * (colour + 1), 16, 8 * (colour + 1) + 8, 15)
-    s.art(228, 98, 10, 67, 17, 8, True, marks)
+    s.art(238, 52, 18, 137, px, py, True, swatches)
+    s.frame(px + 1, py + 8 * (colour + 1), px + 16, py + 8 * (colour + 1) + 8, 15)
+    bx = px + 17 if px + 26 < 256 else px - 9
+    s.art(228, 98, 10, 67, bx, py + 8, True, marks)
 
 def editor(s, x0, y0, index, levels, erased=()):
     s.art(0, 52, 104, 37, x0, y0, True)
@@ -235,6 +260,12 @@ s = Screen(); colour_window(s, 2, 3); coord_and_cursor(s, (81, 58)); compare("sh
 s = Screen(); colour_window(s, 2, 5)
 s.box(100, 150, 140, 150, 165)
 coord_and_cursor(s, (140, 150)); compare("drawn", s)
+
+s = Screen(); s.box(100, 150, 140, 150, 165); colour_window(s, 2, 5, 238, 119)
+coord_and_cursor(s, (255, 255)); compare("dragged", s)
+
+s = Screen(); s.box(100, 150, 140, 150, 165); colour_window(s, 2, 5, 238, 119)
+editor(s, 135, 219, 175, [c // 9 for c in DAC[175]]); s.skip(245, 250, 252, 255); compare("low", s)
 
 for e in errors[:30]:
     print("FAIL:", e)
