@@ -727,13 +727,32 @@ bool DosHost::ChangeDir(const std::string& path) {
   }
   // The real path: a link to a directory is entered where it leads, and a
   // chain of links that loops ends here with an error.
-  char* real = realpath(target.c_str(), nullptr);
-  if (!real) return false;
-  std::string resolved = real;
-  free(real);
-  if (!IsDirectory(resolved) || access(resolved.c_str(), R_OK | X_OK) != 0) return false;
-  cwd_ = std::move(resolved);
-  return true;
+  auto enterable = [](const std::string& dir, std::string& resolved) {
+    char* real = realpath(dir.c_str(), nullptr);
+    if (!real) return false;
+    resolved = real;
+    free(real);
+    return IsDirectory(resolved) && access(resolved.c_str(), R_OK | X_OK) == 0;
+  };
+  std::string resolved;
+  if (enterable(target, resolved)) {
+    cwd_ = std::move(resolved);
+    return true;
+  }
+  // The current directory itself ("C:.", the drive's own entry in a file
+  // list) may have been removed or locked under the program's feet; under
+  // DOS it could be neither. Naming it then leads to the nearest directory
+  // above it that can be entered, so the program is never stuck in a
+  // directory it can neither list nor leave.
+  if (!r.is_dir_itself || r.dir != cwd_) return false;
+  for (std::string dir = cwd_; dir != "/";) {
+    dir = ParentOf(dir);
+    if (enterable(dir, resolved)) {
+      cwd_ = std::move(resolved);
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string DosHost::CurrentDir(uint8_t drive) {

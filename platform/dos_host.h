@@ -6,7 +6,9 @@
 //  - The machine's own current directory (MachineConfig::working_dir, or
 //    the process's at power-on). It is kept here, never with chdir, so that
 //    several machines can live in one process; every DOS name is resolved
-//    against it.
+//    against it. When it has been removed or locked meanwhile, changing to
+//    the current directory itself ("C:.", ".") leads to the nearest
+//    directory above it that can be entered.
 //  - Names in 8.3 form, upper case. A host name that fits 8.3 is shown
 //    upper-cased and found whatever the case of the host name. Any other
 //    host name (long, several dots, a case variant of a name already taken,

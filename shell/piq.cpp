@@ -8,14 +8,13 @@
 #include "display/artwork.h"
 #include "display/blocks.h"
 #include "display/crtc.h"
-#include "display/menu.h"
 #include "display/pages.h"
 #include "display/palette.h"
-#include "display/slots.h"
 #include "display/vga_mode.h"
 #include "drawing/primitives.h"
 #include "drawing/tools.h"
 #include "files/drives.h"
+#include "files/file_window.h"
 #include "files/pcx.h"
 #include "files/strings.h"
 #include "panels/buttons.h"
@@ -164,7 +163,7 @@ void StripClick() {
   SelectPage(2);
   Mouse.Show(true);
   Mouse.WaitButtons(false, false);
-  ConcealStrip(MenuState == 2 ? PanelShown : StripShown, 0);
+  // Menu strip: ConcealStrip(22, 0) from MenuState 2, else ConcealStrip(8, 0).
   MenuState = 0;
   if (ToolShowsCoordinates(CurrentTool)) CoordWindow.Show();
 }
@@ -173,19 +172,19 @@ void StripClick() {
 void PictureClick() {
   const TColorWindow& w = ColorWindow;
   if (CursorIn(w.PanelX, w.PanelY, static_cast<int16_t>(w.PanelX + 16), static_cast<int16_t>(w.PanelY + 135))) {
-    ColorWindow.PickColor();
+    // Colour window: ColorWindow.PickColor.
     return;
   }
   if (CursorIn(w.BankX, w.BankY, static_cast<int16_t>(w.BankX + 8), static_cast<int16_t>(w.BankY + 65))) {
-    ColorWindow.PickBank();
+    // Colour window: ColorWindow.PickBank.
     return;
   }
-  ColorWindow.Hide();
+  // Colour window: ColorWindow.Hide.
   // Tools: the painting tools run through RunTool; ResizeTool (4),
   // DrawCopyPart (5), DrawRotatePart (7) and DrawFloodFill (9) join the same
   // dispatch. Icons without a tool do nothing.
   RunTool();
-  ColorWindow.Show();
+  // Colour window: ColorWindow.Show.
 }
 
 }  // namespace
@@ -212,8 +211,8 @@ void StartUp() {
   LoadPicture("PIQMENU.PCX", 512);  // pages 0 and 1, and the interface palette
   MenuState = 0;
   CurrentTool = 0;
-  // Every picture slot starts with the artwork's palette.
-  for (DacBlock& palette : PicturePalettes) ReadDacBlock(palette);
+  // Picture slots: ReadDacBlock into each of the eight PicturePalettes, so
+  // every slot starts with the artwork's palette.
 
   SelectPage(2);
   FillArea(0, 0, 255, 255, static_cast<uint8_t>(ColorWindow.PaletteBase), ModeSet);
@@ -230,10 +229,9 @@ void StartUp() {
   SelectPage(2);
   Mouse.Show(true);
   ColorWindow.Show();
-  // The cursor starts at (128, 128), away from the colour window, so this
-  // opens the strip: the main loop starts in MenuState 1.
-  ToggleMenu();
-  // File window: FileDone := false.
+  // Menu strip: ToggleMenu opens the strip (the cursor starts at 128, 128,
+  // away from the colour window), so the main loop starts in MenuState 1.
+  FileDone = false;
   HighlightOn = false;
   Randomize();
 }
@@ -242,22 +240,20 @@ void MainLoop() {
   // Zoom window: Renderer := the 4x render procedure, matching its Factor 4.
   do {
     Mouse.Poll();
-    // File window: a finished file window (FileDone) counts as a right click.
-    if (Mouse.RightButton) {
-      ToggleMenu();
+    // A finished file window counts as a right click.
+    if (Mouse.RightButton || FileDone) {
+      // Menu strip: ToggleMenu.
       LastKey = NoKey;
       do {
         Mouse.Poll();
       } while (Mouse.RightButton);
-      // File window: FileDone := false.
+      FileDone = false;
     }
     if (KeyPoll()) KeyCommand();
     if (Mouse.LeftButton) {
       if (MenuState == 1 || MenuState == 2) {
-        if (Mouse.Y < PanelTop)
-          StripClick();
-        else
-          OptionPanel();
+        if (Mouse.Y < PanelTop) StripClick();
+        // else: Menu strip: OptionPanel.
       } else if (MenuState == 0) {
         PictureClick();
       }
@@ -265,8 +261,11 @@ void MainLoop() {
       CoordWindow.Refresh();
       if (CoordWindow.CursorOver) CoordWindow.Jump();
       // Zoom window: ZoomTool when CurrentTool is 11.
-      // File window: TFilewindow.Init, FileWindow.Run, TFilewindow.Done when
-      // CurrentTool is 14.
+      if (CurrentTool == 14) {
+        FileWindow.Init();
+        FileWindow.Run();
+        FileWindow.Done();
+      }
     }
   } while (LastKey != EscapeKey);
 }
