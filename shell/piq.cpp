@@ -61,7 +61,7 @@ void StartupText() {
   Line("All messages are flushed to disk immediatly, if PIQ+ crashes the last");
   Line("  activity is logged.");
   Line("What to do when a bug is found?");
-  Line("  Please send PIQ_LOG.TXT with the bug report described in the README, and describe the fault");
+  Line("  Report it as the README says, with PIQ_LOG.TXT, and describe the fault");
   Line("  as accurate as possible, or call your local exterminator.");
   Line("");
   Line("Enjoy this " + beta + "-release!");

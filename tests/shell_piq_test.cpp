@@ -70,7 +70,7 @@ const char* const kStartupText[] = {
     "All messages are flushed to disk immediatly, if PIQ+ crashes the last",
     "  activity is logged.",
     "What to do when a bug is found?",
-    "  Please send PIQ_LOG.TXT with the bug report described in the README, and describe the fault",
+    "  Report it as the README says, with PIQ_LOG.TXT, and describe the fault",
     "  as accurate as possible, or call your local exterminator.",
     "",
     "Enjoy this \xE1-release!",
