@@ -10,6 +10,7 @@
 #include "display/pages.h"
 #include "display/palette.h"
 #include "display/slots.h"
+#include "panels/coord_window.h"
 #include "panels/cursor.h"
 #include "panels/dialog.h"
 #include "shell/checks.h"
@@ -314,6 +315,55 @@ TEST_F(PiqTest, EscapeDuringTheTitleAsksAtOnce) {
   EXPECT_EQ(host_.delay_ms, 50u);
   EXPECT_LT(host_.frames.size(), 100u);
   EXPECT_NE(LogText().find("- FINISHED            : No fatal errors\r\n"), std::string::npos);
+}
+
+// Left clicks while the strip is open (the program starts with it open):
+// one on the strip chooses the icon under the cursor, one on the picture
+// only closes the strip; either way no tool runs.
+TEST_F(PiqTest, ClicksWithTheStripOpen) {
+  const struct {
+    const char* what;
+    int16_t x, y;  // where the click goes
+    uint8_t tool;  // CurrentTool afterwards
+    bool coordinates;
+  } cases[] = {
+      {"icon 3", 3 * 16 + 8, 262, 3, true},
+      {"icon 6", 6 * 16 + 1, 257, 6, false},
+      {"icon 15", 255, 271, 15, false},
+      {"picture", 100, 100, 0, true},
+      {"picture just above the strip", 100, 255, 0, true},
+  };
+  for (const auto& c : cases) {
+    host_ = RecordingHost();
+    host_.keys_for_waits.push_back(0x3920);
+    host_.end_after_frames = kFrameLimit;
+    bool checked = false;
+    host_.on_retrace = [&](pc::Machine& m, size_t frame) {
+      if (frame == 75) {
+        ASSERT_EQ(MenuState, 1) << c.what;
+        m.mouse.AddMotion(c.x - Mouse.X, c.y - Mouse.Y);
+        CurrentColor = 140;  // a tool that ran would leave this colour behind
+      }
+      if (frame == 78) m.mouse.SetButton(0, true);
+      if (frame == 81) m.mouse.SetButton(0, false);
+      if (frame == 100) {
+        EXPECT_EQ(Mouse.X, c.x) << c.what;
+        m.mouse.AddMotion(30, 30);  // the cursor off the place of the click
+      }
+      if (frame == 110) {
+        checked = true;
+        EXPECT_EQ(CurrentTool, c.tool) << c.what;
+        EXPECT_EQ(MenuState, 0) << c.what;
+        EXPECT_EQ(CoordWindow.Shown, c.coordinates) << c.what;
+        EXPECT_EQ(pc::crtc::DisplayStart(m.vga.Registers().crtc), 0x8000) << c.what << ": strip not closed";
+        // Nothing was drawn where the click was.
+        if (c.y < 212) EXPECT_EQ(PagePixel(2, c.x, c.y), 128) << c.what;
+        throw pc::RunEnded{RecordingHost::kEndedByTest};
+      }
+    };
+    Run();
+    EXPECT_TRUE(checked) << c.what;
+  }
 }
 
 TEST_F(PiqTest, MissingPicturesStopNothing) {
