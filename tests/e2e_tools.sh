@@ -3,8 +3,9 @@
 # strip, colour 9 is picked in the colour window, and the tool's shape is
 # drawn by mouse on the picture. Page 2 is then compared pixel by pixel with
 # the shape worked out here (the line and ellipse walks redone in Python):
-# freehand strokes, repeated lines, a filled box, an ellipse, an ellipse
-# filled by the flood fill, and the spray's square. Screenshots taken while
+# freehand strokes, repeated and single lines, a filled and an outlined box
+# (options set in the strip's panels), an ellipse, an ellipse filled by the
+# flood fill, and the spray's square. Screenshots taken while
 # a rubber band is out show its XOR preview, and the page after acceptance
 # shows no trace of it. Args: BUILD_DIR SOURCE_DIR; KEEP=dir keeps the
 # pictures there.
@@ -149,6 +150,18 @@ class Script:
         self.click(16 * tool + 8, 262)
         self.frames(20)
         self.top, self.y = 0, 255  # the strip is closed: lines 0..255
+    def option(self, tool, x, y):
+        """A right click on icon `tool` opens its option panel; a click at
+        (x, y) there, then a click on the icon chooses it and closes all."""
+        self.top = 16
+        self.home()
+        self.to(16 * tool + 8, 262)
+        self.press("right")
+        self.release("right", 30)
+        self.click(x, y)
+        self.click(16 * tool + 8, 262)
+        self.frames(30)
+        self.top, self.y = 0, 255
     def pick_colour(self, i):
         self.top = 0
         self.home()
@@ -200,6 +213,29 @@ s.to(60, 150); s.press(); s.release()
 s.to(80, 180); s.press("right"); s.release("right", 30)
 want = set(drawline(40, 60, 100, 80)) | set(drawline(100, 80, 60, 150))
 cases["lines"] = (s, want, [])
+
+# Lines without repeat: the tool ends after one line, so moving on with the
+# button up draws no rubber band.
+s = Script()
+s.shot("startup")
+s.option(1, 9, 290)  # the panel's second radio button: RepeatLines off
+s.pick_colour(COLOUR)
+s.to(40, 60); s.press(); s.release()
+s.to(100, 80); s.press(); s.release()
+s.to(60, 150, 10)
+s.page("single")  # a rubber band still out would run from (100, 80) to the cursor
+cases["single"] = (s, set(drawline(40, 60, 100, 80)), [])
+
+# Outlined box.
+s = Script()
+s.shot("startup")
+s.option(2, 9, 290)  # FilledBox off
+s.pick_colour(COLOUR)
+s.to(40, 60); s.press(); s.release()
+s.to(90, 120); s.press(); s.release()
+s.page("outline")
+cases["outline"] = (s, {(x, y) for x in range(40, 91) for y in range(60, 121)
+                        if x in (40, 90) or y in (60, 120)}, [])
 
 # Filled box, corners given bottom-right first.
 s = begin(2)
