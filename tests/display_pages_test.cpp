@@ -30,7 +30,9 @@ TEST_F(PagesTest, SelectPageMovesTheWindowInGranularityUnits) {
     SelectPage(c.page);
     EXPECT_EQ(WorkPage, c.page);
     EXPECT_EQ(PageOffset, c.offset) << "granularity " << c.granularity << " page " << c.page;
-    if (c.granularity != 0) EXPECT_EQ(vga().WindowPosition(), c.position) << "granularity " << c.granularity;
+    if (c.granularity != 0) {
+      EXPECT_EQ(vga().WindowPosition(), c.position) << "granularity " << c.granularity;
+    }
     // Wherever the window went, pixel (9, 7) of the work page is the
     // card's page c.page.
     PutPixel(9, 7, 0x5A);

@@ -232,8 +232,9 @@ TEST_F(PiqTest, StartUpLoadsTheTitleAndTheArtwork) {
     auto in = [](const ArtRect& r, int x, int y) { return x >= r.X1 && x <= r.X2 && y >= r.Y1 && y <= r.Y2; };
     for (int y = 0; y < 512; ++y)
       for (int x = 0; x < 256; ++x)
-        if (y >= 256 || !(in(ArtColorList, x, y) || in(ArtBankPanel, x, y)))
+        if (y >= 256 || !(in(ArtColorList, x, y) || in(ArtBankPanel, x, y))) {
           ASSERT_EQ(PagePixel(y / 256, x, y % 256), MenuPixel(x, y)) << x << "," << y;
+        }
     for (int i = 0; i < 256; ++i)
       ASSERT_EQ(m.vga.Dac(i), (std::array<uint8_t, 3>{static_cast<uint8_t>(MenuComponent(3 * i) / 4),
                                                       static_cast<uint8_t>(MenuComponent(3 * i + 1) / 4),
@@ -250,8 +251,9 @@ TEST_F(PiqTest, StartUpLoadsTheTitleAndTheArtwork) {
                        static_cast<int16_t>(ColorWindow.BankY + ArtBankPanel.Y2 - ArtBankPanel.Y1)};
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x)
-        if (!in(cursor, x, y) && !in(list, x, y) && !in(bank, x, y))
+        if (!in(cursor, x, y) && !in(list, x, y) && !in(bank, x, y)) {
           ASSERT_EQ(PagePixel(2, x, y), 128) << x << "," << y;
+        }
     for (int p = 4; p < 16; ++p) EXPECT_EQ(PagePixel(p, 77, 99), 128) << "page " << p;
     // Every picture slot starts with the artwork's palette.
     DacBlock dac;
@@ -357,7 +359,9 @@ TEST_F(PiqTest, ClicksWithTheStripOpen) {
         EXPECT_EQ(CoordWindow.Shown, c.coordinates) << c.what;
         EXPECT_EQ(pc::crtc::DisplayStart(m.vga.Registers().crtc), 0x8000) << c.what << ": strip not closed";
         // Nothing was drawn where the click was.
-        if (c.y < 212) EXPECT_EQ(PagePixel(2, c.x, c.y), 128) << c.what;
+        if (c.y < 212) {
+          EXPECT_EQ(PagePixel(2, c.x, c.y), 128) << c.what;
+        }
         throw pc::RunEnded{RecordingHost::kEndedByTest};
       }
     };
