@@ -351,6 +351,8 @@ class DrawFloodFillTest : public tooltest::ToolTest {
     return config;
   }
   void TearDown() override {
+    CloseLog();  // while its machine still exists
+    DebugMode = false;
     ToolTest::TearDown();
     std::filesystem::remove_all(dir_);
   }
