@@ -58,10 +58,8 @@ void CopyPage(int16_t source, int16_t destination) {
   AllPlanes();
   const uint16_t from = static_cast<uint16_t>(source * PageBytes);
   const uint16_t to = static_cast<uint16_t>(destination * PageBytes);
-  for (uint16_t i = 0; i < PageBytes; ++i) {
-    pc::ReadWindow(static_cast<uint16_t>(from + i));  // loads the latches
-    pc::WriteWindow(static_cast<uint16_t>(to + i), 0);
-  }
+  // Each byte read loads the four latches, each byte written stores them.
+  pc::MoveWindow(to, from, PageBytes);
   HostWrites();
 }
 
@@ -92,10 +90,7 @@ void CopyArea(int16_t xs, int16_t ys, int16_t width, int16_t height, int16_t xd,
   for (int32_t r = 0; r < rows; ++r) {
     const int32_t s = from + r * 64;
     const int32_t d = to + r * 64;
-    for (int32_t c = 0; c < columns; ++c) {
-      pc::ReadWindow(static_cast<uint16_t>(s + c));
-      pc::WriteWindow(static_cast<uint16_t>(d + c), 0);
-    }
+    pc::MoveWindow(static_cast<uint16_t>(d), static_cast<uint16_t>(s), static_cast<uint16_t>(columns));
   }
   HostWrites();
 }

@@ -37,6 +37,10 @@ uint8_t ReadWindow(uint16_t offset) { return Current().vga.ReadWindow(offset); }
 
 void WriteWindow(uint16_t offset, uint8_t value) { Current().vga.WriteWindow(offset, value); }
 
+void MoveWindow(uint16_t dest, uint16_t src, uint16_t count) {
+  Current().vga.MoveWindow(dest, src, count);
+}
+
 void Interrupt(uint8_t vector, Regs& regs) {
   Machine& m = Current();
   switch (vector) {

@@ -28,6 +28,11 @@ uint8_t In(uint16_t port);
 // The CPU window A000:0000..A000:FFFF onto video memory.
 uint8_t ReadWindow(uint16_t offset);
 void WriteWindow(uint16_t offset, uint8_t value);
+// REP MOVSB inside the window: count bytes, each read at src + i and then
+// written at dest + i, forward, offsets wrapping at 64 KB. The effect is that
+// of the single reads and writes (latches included); the card takes whole
+// runs at once where it can, which is what makes latch copies cheap.
+void MoveWindow(uint16_t dest, uint16_t src, uint16_t count);
 
 // Software interrupts: 10h video and VESA BIOS, 16h keyboard BIOS,
 // 33h mouse driver. (MS-DOS services are typed calls in dos.h.)

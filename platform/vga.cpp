@@ -396,6 +396,30 @@ void Vga::WriteWindow(uint16_t offset, uint8_t value) {
   Store32(p, WritePlanes(Load32(p), WriteModeData(write_unit_, value, latches_), planes));
 }
 
+void Vga::MoveWindow(uint16_t dest, uint16_t src, uint16_t count) {
+  // The latch copy of planar modes: read mode 0, write mode 1, all planes
+  // enabled. Each read loads the four plane bytes into the latches and each
+  // write stores them unchanged, so a run of bytes moves as a run of 32-bit
+  // words. Everything else (and runs that wrap the 64 KB offsets, leave the
+  // memory or overlap forward) takes the byte-by-byte path.
+  const bool latch_copy = WindowDecoded(regs_) && !mode_.chain4 && !(regs_.gc[gc::kMode] & gc::kModeRead) &&
+                          write_unit_.mode == 1 && (regs_.seq[seq::kMapMask] & 0x0F) == 0x0F;
+  if (latch_copy && count > 0 && uint32_t{src} + count <= 0x10000 && uint32_t{dest} + count <= 0x10000) {
+    const uint64_t from = window_base_ / 4 + src;
+    const uint64_t to = window_base_ / 4 + dest;
+    const bool overlaps_forward = to > from && to < from + count;
+    if (from + count <= PlaneBytes() && to + count <= PlaneBytes() && !overlaps_forward) {
+      std::memmove(&vram_[to * 4], &vram_[from * 4], static_cast<size_t>(count) * 4);
+      latches_ = Load32(&vram_[(from + count - 1) * 4]);
+      return;
+    }
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t v = ReadWindow(static_cast<uint16_t>(src + i));
+    WriteWindow(static_cast<uint16_t>(dest + i), v);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The monitor
 

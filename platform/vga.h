@@ -346,6 +346,8 @@ class Vga {
   // The 64 KB CPU window at A0000h.
   uint8_t ReadWindow(uint16_t offset);
   void WriteWindow(uint16_t offset, uint8_t value);
+  // count window bytes moved forward from src to dest, each read then written.
+  void MoveWindow(uint16_t dest, uint16_t src, uint16_t count);
 
   // A BIOS mode set: every register from the table, window at 0, a new frame
   // grid from now. bios_mode is what Mode() reports afterwards.
