@@ -268,10 +268,18 @@ void TFilewindow::Run() {
     } else {
       // A right click acts on the key taken before it: LastKey is not
       // cleared after use.
-      if (LastKey == kKeyUp || LastKey == kKeyUpGrey) --CursorRow;
-      if (LastKey == kKeyDown || LastKey == kKeyDownGrey) ++CursorRow;
-      if (IsEnter(LastKey)) EditName();
-      if (LastKey == kKeyEscape) FileDone = true;
+      // One key, one action: the Escape that ends the name editor does not
+      // close the window as well.
+      switch (LastKey) {
+        case kKeyUp:
+        case kKeyUpGrey: --CursorRow; break;
+        case kKeyDown:
+        case kKeyDownGrey: ++CursorRow; break;
+        case kKeyEnter:
+        case kKeyEnterPad: EditName(); break;
+        case kKeyEscape: FileDone = true; break;
+        default: break;
+      }
     }
     ButtonRelease();
     KeepInRange();

@@ -1,0 +1,822 @@
+// The file window driven by mouse and keys on a fresh emulated PC, working
+// in an all-capital temporary directory of its own. The font on page 0 is
+// synthetic, every glyph different, so the rows the window draws can be read
+// back from page 2 as text.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "display/blocks.h"
+#include "display/pages.h"
+#include "display/palette.h"
+#include "display/vga_mode.h"
+#include "files/drives.h"
+#include "files/file_window.h"
+#include "panels/buttons.h"
+#include "panels/color_window.h"
+#include "panels/coord_window.h"
+#include "panels/cursor.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+#include "shell/keyboard.h"
+#include "shell/log.h"
+#include "shell/piq.h"
+#include "tests/cursor_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using cursor_test::FrameHost;
+
+constexpr int kLeft = 78, kTop = 28, kListTop = 48, kTextX = 84, kCells = 23;
+constexpr uint8_t kListBack = 64;
+
+// Places to click, absolute.
+struct Spot {
+  int x, y;
+};
+constexpr Spot kUp{163, 163}, kDown{163, 173}, kLoad{145, 163}, kSave{145, 173};
+constexpr Spot kTypeBox[5] = {{87, 156}, {87, 165}, {87, 174}, {112, 165}, {112, 174}};
+Spot Row(int r) { return {120, kTop + 18 + 8 * r + 4}; }
+
+// BIOS key codes (scan code x 256 + character).
+constexpr uint16_t kEnter = 0x1C0D, kPadEnter = 0xE00D, kEscape = 0x011B, kBackspace = 0x0E08;
+constexpr uint16_t kPadDown = 0x5000, kGreyDown = 0x50E0, kPadUp = 0x4800, kGreyUp = 0x48E0;
+uint16_t Char(char c) { return static_cast<uint16_t>(0x1000 | static_cast<uint8_t>(c)); }
+
+// Pixel i, r of the synthetic glyph g (0..62): never 0, and glyphs differ
+// in their first pixel already.
+uint8_t GlyphPixel(int g, int i, int r) { return static_cast<uint8_t>(1 + (g * 29 + i * 7 + r * 3) % 200); }
+
+// The colour number of the test picture at (x, y), and the MSX levels of its
+// 16 colours.
+uint8_t Colour(int x, int y, int seed) { return static_cast<uint8_t>((x / 3 + y / 5 + seed) & 15); }
+uint8_t Level(int i, int component, int seed) { return static_cast<uint8_t>((i * (component + 2) + seed) & 7); }
+
+Bytes Screen5File(int seed, bool with_palette) {
+  Bytes f = {0xFE, 0x00, 0x00, 0x9F, 0x76, 0x00, 0x00};
+  for (int y = 0; y < 212; ++y)
+    for (int x = 0; x < 128; ++x) f.push_back(static_cast<uint8_t>(Colour(2 * x, y, seed) << 4 | Colour(2 * x + 1, y, seed)));
+  if (with_palette)
+    for (int i = 0; i < 16; ++i) {
+      f.push_back(static_cast<uint8_t>(Level(i, 0, seed) << 4 | Level(i, 2, seed)));
+      f.push_back(Level(i, 1, seed));
+    }
+  return f;
+}
+
+// Eight palettes for a .PL5 file: entry i gets levels from i.
+Bytes Pl5File(int seed) {
+  Bytes f;
+  for (int i = 0; i < 128; ++i) {
+    f.push_back(static_cast<uint8_t>(Level(i, 0, seed) << 4 | Level(i, 2, seed)));
+    f.push_back(Level(i, 1, seed));
+  }
+  return f;
+}
+
+// A 256 x 212 PCX picture, every pixel a run of one; pixel values 128 + the
+// test colour, the palette from the seed.
+Bytes PcxFile(int seed) {
+  Bytes f(128, 0);
+  f[0] = 10;
+  f[1] = 5;
+  f[2] = 1;
+  f[3] = 8;
+  f[8] = 255;
+  f[10] = 211;
+  f[65] = 1;
+  f[66] = 0;
+  f[67] = 1;  // 256 bytes per line
+  for (int y = 0; y < 212; ++y)
+    for (int x = 0; x < 256; ++x) {
+      f.push_back(0xC1);
+      f.push_back(static_cast<uint8_t>(128 + Colour(x, y, seed)));
+    }
+  f.push_back(0x0C);
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) f.push_back(static_cast<uint8_t>(((i * (c + 3) + seed) & 63) << 2));
+  return f;
+}
+
+void Put(const fs::path& p, const Bytes& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+std::string Padded(std::string s, size_t n) {
+  s.resize(n, ' ');
+  return s;
+}
+Bytes Get(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// 7 March of this year at noon, local time: shown as 07/03.
+void StampMarch7(const fs::path& p) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  tm.tm_mon = 2;
+  tm.tm_mday = 7;
+  tm.tm_hour = 12;
+  tm.tm_min = tm.tm_sec = 0;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  timespec times[2] = {{t, 0}, {t, 0}};
+  utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+class FileWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    for (int tries = 0; tries < 100 && root_.empty(); ++tries) {
+      char name[16];
+      std::snprintf(name, sizeof name, "FW%06X", static_cast<unsigned>(rd() & 0xFFFFFF));
+      const fs::path p = fs::temp_directory_path() / name;
+      if (mkdir(p.c_str(), 0700) == 0) root_ = fs::canonical(p);
+    }
+    ASSERT_FALSE(root_.empty());
+    work_ = root_ / "WORK";
+    fs::create_directory(work_);
+    pc::MachineConfig config;
+    config.working_dir = work_.string();
+    machine_ = std::make_unique<pc::Machine>(config, &host_);
+    pc::SetCurrent(machine_.get());
+    ResetGlobals();
+    WindowGranularity = 64;
+    InitGraphics();
+    FindDrives();
+
+    // Page 0: the font, the radio marks, and the window's base in the face
+    // colour; everything else of the artwork is 0, transparent.
+    for (int y = 89; y <= 245; ++y)
+      for (int x = 0; x <= 103; ++x) SetPixel(0, x, y, 66);
+    for (int g = 0; g < 63; ++g)
+      for (int r = 0; r < 7; ++r)
+        for (int i = 0; i < 4; ++i) SetPixel(0, 4 * g + i, 45 + r, GlyphPixel(g, i, r));
+    for (int y = 170; y <= 177; ++y)
+      for (int x = 231; x <= 235; ++x) SetPixel(0, x, y, y < 174 ? 201 : 202);
+    SelectPage(0);
+    AllocBlock(231, 170, 235, 173, RadioOn);
+    GetBlock(231, 170, 235, 173, RadioOn.Pointer);
+    AllocBlock(231, 174, 235, 177, RadioOff);
+    GetBlock(231, 174, 235, 177, RadioOff.Pointer);
+    ColorWindow.Init();
+
+    // Page 2: a picture in every line, also below line 211.
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) SetPixel(2, x, y, static_cast<uint8_t>(128 + ((x * 7 + y * 3) & 15)));
+    for (int i = 0; i < 256; ++i) SetDacColor(static_cast<uint8_t>(i), static_cast<uint8_t>(i % 64), 9, 18);
+    SelectPage(2);
+    Mouse.Init();
+    ColorWindow.Show();
+    Mouse.Show(true);
+    Place(200, 220);
+  }
+
+  void TearDown() override {
+    FileWindow.DirList.reset();
+    if (RadioOn.Pointer) FreeBlock(RadioOn);
+    if (RadioOff.Pointer) FreeBlock(RadioOff);
+    ColorWindow.Done();
+    Mouse.Done();
+    ResetGlobals();
+    SelectPage(0);
+    pc::SetCurrent(nullptr);
+    machine_.reset();
+    std::error_code ec;
+    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root_, ec);
+  }
+
+  static void ResetGlobals() {
+    FileWindow = TFilewindow{};
+    FileDone = false;
+    LastKey = 0xFFFF;
+    MenuState = 0;
+    CurrentTool = 14;
+    CurrentColor = 128;
+    Mouse = TCursor{};
+    ColorWindow = TColorWindow{};
+    CoordWindow = TCoordWindow{};
+    RadioOn = RadioOff = CursorShape = BlockHandle{};
+    HighlightOn = false;
+    LastContinuous = 0;
+    PageLines = 256;
+    SavedPageLines = 256;
+    ClipOn = true;
+    GridX = GridY = 0;
+    DriveCount = 0;
+    DebugMode = false;
+  }
+
+  static uint32_t Address(int page, int x, int y) {
+    return static_cast<uint32_t>(page) * 0x4000 + static_cast<uint32_t>(y) * 64 + static_cast<uint32_t>(x) / 4;
+  }
+  uint8_t Pixel(int page, int x, int y) { return machine_->vga.PlaneAt(x & 3, Address(page, x, y)); }
+  void SetPixel(int page, int x, int y, uint8_t v) { machine_->vga.SetPlaneAt(x & 3, Address(page, x, y), v); }
+  std::vector<uint8_t> Snapshot(int page) {
+    std::vector<uint8_t> s(256 * 256);
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) s[y * 256 + x] = Pixel(page, x, y);
+    return s;
+  }
+
+  // The 23 cells of text from column 84 at line y of page 2 as the window
+  // drew them: a glyph by its character, an untouched cell of the
+  // background as a blank, anything else as "?". `mask` is the XOR of the
+  // cursor bar when it lies over the row.
+  std::string TextAt(int y, uint8_t back = kListBack, uint8_t mask = 0, int x0 = kTextX, int cells = kCells) {
+    std::string out;
+    for (int cell = 0; cell < cells; ++cell) {
+      const int x = x0 + 4 * cell;
+      bool blank = true;
+      for (int r = 0; r < 7; ++r)
+        for (int i = 0; i < 4; ++i) blank = blank && (Pixel(2, x + i, y + r) ^ mask) == back;
+      if (blank) {
+        out += ' ';
+        continue;
+      }
+      char found = '?';
+      for (int g = 0; g < 63 && found == '?'; ++g) {
+        bool same = true;
+        for (int r = 0; r < 7 && same; ++r)
+          for (int i = 0; i < 4 && same; ++i) same = (Pixel(2, x + i, y + r) ^ mask) == GlyphPixel(g, i, r);
+        if (same) found = static_cast<char>(33 + g);
+      }
+      out += found;
+    }
+    return out;
+  }
+  std::string ListRow(int r, uint8_t mask = 0) { return TextAt(kListTop + 8 * r, kListBack, mask); }
+  std::string PathRow() { return TextAt(kTop + 5); }
+  std::string NameRow() { return TextAt(kTop + 108, 66, 0, kTextX, 20); }
+
+  // The cursor put straight at (x, y); later moves are queued as motion.
+  void Place(int x, int y) {
+    Mouse.RawX = Mouse.X = static_cast<int16_t>(x);
+    Mouse.RawY = Mouse.Y = static_cast<int16_t>(y);
+    x_ = x;
+    y_ = y;
+  }
+  void Frame(FrameHost::Action a) { host_.frames.push_back(std::move(a)); }
+  void Idle(int n) {
+    for (int i = 0; i < n; ++i) host_.frames.push_back(nullptr);
+  }
+  void To(Spot s) {
+    const int dx = s.x - x_, dy = s.y - y_;
+    Frame([dx, dy](pc::Machine& m) { m.mouse.AddMotion(dx, dy); });
+    Idle(1);
+    x_ = s.x;
+    y_ = s.y;
+  }
+  void Press(int button = 0) {
+    Frame([button](pc::Machine& m) { m.mouse.SetButton(button, true); });
+    Idle(1);
+  }
+  void Release(int button = 0) {
+    Frame([button](pc::Machine& m) { m.mouse.SetButton(button, false); });
+    Idle(2);
+  }
+  void Click(Spot s) {
+    To(s);
+    Press();
+    Release();
+  }
+  void Key(uint16_t code) {
+    Frame([code](pc::Machine& m) { m.keyboard.Push(code); });
+    Idle(1);
+  }
+  void Type(const std::string& text) {
+    for (char c : text) Key(Char(c));
+  }
+  // Ends Run with a right click, when nothing else will. The button is
+  // held a few frames, as a hand does: a pass that acts on the last key
+  // first (Enter opens the editor, which the click ends at once) reads the
+  // buttons again before it tests them.
+  void CloseByRightClick() {
+    Press(1);
+    Idle(4);
+    Release(1);
+  }
+
+  // Lets the frames still queued pass (the rest of a click that closed the
+  // window), so the next opening starts with the buttons up.
+  void Drain() {
+    while (!host_.frames.empty()) Mouse.Poll();
+  }
+
+  // Opens the window and runs it on the queued input. False when the window
+  // waited for input that never came.
+  bool OpenAndRun() {
+    FileWindow.Init();
+    try {
+      FileWindow.Run();
+    } catch (const pc::RunEnded&) {
+      ADD_FAILURE() << "left " << host_.frames.size() << " row " << FileWindow.CursorRow << " key " << LastKey
+                    << " L" << Mouse.LeftButton << " R" << Mouse.RightButton << " name " << FileWindow.FileName;
+      return false;
+    }
+    return true;
+  }
+
+  FrameHost host_;
+  fs::path root_, work_;
+  std::unique_ptr<pc::Machine> machine_;
+  int x_ = 0, y_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The list.
+
+// The test directory: pictures of both screen-5 types, a subdirectory, a
+// lower-case and a long name, a file of another type, all stamped 7 March.
+void MakeListDirectory(const fs::path& work, const fs::path& root) {
+  Put(work / "A.GE5", Bytes(1023, 1));
+  Put(work / "B.SR5", Bytes(2048, 2));
+  Put(work / "c.ge5", Bytes(10 * 1024 + 5, 3));
+  Put(work / "long picture name.ge5", Bytes(4096, 4));
+  Put(work / "NOTES.TXT", Bytes(10, 5));
+  fs::create_directory(work / "SUB");
+  for (const auto& e : fs::directory_iterator(work)) StampMarch7(e.path());
+  StampMarch7(work);
+  StampMarch7(root);
+}
+
+TEST_F(FileWindowTest, ListLinesAsDrawnForEachType) {
+  MakeListDirectory(work_, root_);
+  struct Case {
+    uint8_t type;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {4,
+       {"        .   <DIR> 07/03", "        ..  <DIR> 07/03", "A       .GE5   0K 07/03", "C       .GE5  10K 07/03",
+        // The alias LONGPI~1.GE5: the font has no "~", it is shown as "-".
+        "LONGPI-1.GE5   4K 07/03", "SUB         <DIR> 07/03", "C:\\          <DRIVE>   "}},
+      {3,
+       {"        .   <DIR> 07/03", "        ..  <DIR> 07/03", "B       .SR5   2K 07/03", "SUB         <DIR> 07/03",
+        "C:\\          <DRIVE>   "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(FileWindow.FileTypes[c.type]);
+    FileWindow.FileType = c.type;
+    FileWindow.Init();
+    EXPECT_EQ(FileWindow.LastIndex, static_cast<int16_t>(c.rows.size() - 1));
+    for (int r = 0; r < 10; ++r)
+      EXPECT_EQ(ListRow(r), r < static_cast<int>(c.rows.size()) ? c.rows[static_cast<size_t>(r)] : std::string(kCells, ' '))
+          << "row " << r;
+    // The name each entry stands for, and the drive's ":.".
+    EXPECT_EQ(FileWindow.DirList[static_cast<size_t>(FileWindow.LastIndex)].Name, "C:.");
+    EXPECT_EQ(FileWindow.DirList[2].Name, c.type == 4 ? "A.GE5" : "B.SR5");
+    EXPECT_EQ(NameRow(), "NAME: NONAME        ");
+    FileWindow.Done();
+  }
+}
+
+TEST_F(FileWindowTest, DisplayTextsAndPathLines) {
+  struct Text {
+    const char* name;
+    bool dir;
+    uint32_t size;
+    const char* want;
+  };
+  const uint16_t date = (46 << 9) | (12 << 5) | 31;  // 31 December 2026
+  const Text texts[] = {
+      {"A.GE5", false, 1023, "A       .GE5   0K 31/12"},
+      {"B.SR5", false, 2048, "B       .SR5   2K 31/12"},
+      {"ABCDEFGH.PCX", false, 9999u * 1024, "ABCDEFGH.PCX9999K 31/12"},
+      // Four places cannot hold 10000K: whole megabytes instead.
+      {"HUGE.BMP", false, 12345u * 1024, "HUGE    .BMP  12M 31/12"},
+      {"..", true, 0, "        ..  <DIR> 31/12"},
+      {"NOEXT", true, 0, "NOEXT       <DIR> 31/12"},
+  };
+  for (const Text& t : texts) EXPECT_EQ(DirDisplayText(t.name, t.dir, t.size, date), t.want) << t.name;
+
+  EXPECT_EQ(PathLine("C:\\", ".GE5"), "C:\\*.GE5");
+  EXPECT_EQ(PathLine("C:\\PICS\\MSX", ".SR5"), "C:\\PICS\\MSX\\*.SR5");
+  EXPECT_EQ(PathLine("C:\\TMP\\FW123456\\W", ".GE5"), "C:\\TMP\\FW123456\\W\\*.GE5");  // 23: kept
+  EXPECT_EQ(PathLine("C:\\TMP\\FW123456\\WO", ".GE5"), "C:\\...FW123456\\WO\\*.GE5");
+  EXPECT_EQ(Showable("LONG~1{A}`"), "LONG-1(A)'");
+}
+
+TEST_F(FileWindowTest, PathLineIsCutOnTheScreen) {
+  fs::create_directory(work_ / "SUB");
+  const std::string top = machine_->dos.DosPath(work_.string());  // C:\TMP\FWxxxxxx\WORK
+  ASSERT_EQ(top.size(), 20u) << top;
+  FileWindow.Init();
+  EXPECT_EQ(PathRow(), "C:\\..." + top.substr(9, 6) + "\\WORK\\*.GE5");
+  FileWindow.Done();
+  ASSERT_TRUE(pc::dos::ChangeDir(".."));
+  FileWindow.Init();
+  EXPECT_EQ(PathRow(), "C:\\TMP\\FW" + top.substr(9, 6) + "\\*.GE5" + std::string(2, ' '));
+  FileWindow.Done();
+}
+
+// ---------------------------------------------------------------------------
+// The bar and the scrolling.
+
+TEST_F(FileWindowTest, AShortListNeitherScrollsNorLetsTheBarPastItsEnd) {
+  Put(work_ / "A.GE5", Bytes(10, 1));  // ., .., A.GE5, C: -> 4 entries
+  for (int i = 0; i < 6; ++i) Key(i % 2 ? kPadDown : kGreyDown);
+  // The bar is seen on the last entry while the window waits.
+  std::string barred;
+  Frame([&](pc::Machine&) { barred = ListRow(3, ColorListBar); });
+  CloseByRightClick();
+  ASSERT_TRUE(OpenAndRun());
+  EXPECT_EQ(FileWindow.CursorRow, 3);
+  EXPECT_EQ(FileWindow.TopIndex, 0);
+  EXPECT_EQ(barred, "C:\\          <DRIVE>   ");
+  // Cursor up from both blocks walks back; past the top nothing scrolls.
+  Drain();
+  for (uint16_t k : {kPadUp, kGreyUp, kPadUp, kGreyUp, kPadUp}) Key(k);
+  CloseByRightClick();
+  FileWindow.Run();
+  EXPECT_EQ(FileWindow.CursorRow, 0);
+  EXPECT_EQ(FileWindow.TopIndex, 0);
+  FileWindow.Done();
+}
+
+TEST_F(FileWindowTest, HoldingTheDownButtonRunsTheBarDownAndScrollsToTheLastEntry) {
+  // ., .., 27 pictures and C: make 30 entries.
+  for (int i = 0; i < 27; ++i) {
+    Put(work_ / ("P" + std::to_string(10 + i) + ".GE5"), Bytes(10, 1));
+    StampMarch7(work_ / ("P" + std::to_string(10 + i) + ".GE5"));
+  }
+  To(kDown);
+  Press();
+  Idle(60);  // one step a pass, about one a frame: far more than the 29 needed
+  Release();
+  CloseByRightClick();
+  ASSERT_TRUE(OpenAndRun());
+  EXPECT_EQ(FileWindow.LastIndex, 29);
+  EXPECT_EQ(FileWindow.CursorRow, 9);
+  EXPECT_EQ(FileWindow.TopIndex, 20);
+  EXPECT_EQ(ListRow(0), "P28     .GE5   0K 07/03");
+  EXPECT_EQ(ListRow(9), "C:\\          <DRIVE>   ");
+  FileWindow.Done();
+}
+
+TEST_F(FileWindowTest, ARowClickedTwiceTakesItsNameAndLoadAddsTheTypesExtension) {
+  Put(work_ / "A.GE5", Screen5File(3, true));
+  Click(Row(2));  // the bar moves to A.GE5
+  Click(Row(2));  // and the entry is taken
+  std::string name_line;
+  Frame([&](pc::Machine&) { name_line = NameRow(); });
+  Idle(1);
+  Click(kLoad);
+  ASSERT_TRUE(OpenAndRun());
+  EXPECT_EQ(name_line, "NAME: A.GE5         ");
+  EXPECT_TRUE(FileDone);
+  EXPECT_EQ(FileWindow.FileName, "A");
+  FileWindow.Done();
+  EXPECT_EQ(Pixel(2, 10, 20), 128 + Colour(10, 20, 3));
+}
+
+TEST_F(FileWindowTest, LoadOnNonameEntersTheDirectoryUnderTheBarThenLooksForNoname) {
+  fs::create_directory(work_ / "SUB");
+  Put(work_ / "SUB" / "NONAME.GE5", Screen5File(5, true));
+  Key(kGreyDown);
+  Key(kGreyDown);  // the bar on SUB: ., .., SUB
+  Click(kLoad);
+  ASSERT_TRUE(OpenAndRun());
+  EXPECT_TRUE(FileDone);
+  EXPECT_EQ(pc::dos::CurrentDir(), machine_->dos.DosPath((work_ / "SUB").string()));
+  FileWindow.Done();
+  EXPECT_EQ(Pixel(2, 100, 100), 128 + Colour(100, 100, 5));
+}
+
+// ---------------------------------------------------------------------------
+// The name editor.
+
+TEST_F(FileWindowTest, TypedNamesAreCapitalsOfAllowedCharactersUpToNine) {
+  struct Case {
+    std::vector<uint16_t> keys;
+    const char* want;
+  };
+  const Case cases[] = {
+      // Caps Lock off: a lower-case letter arrives as its capital.
+      {{Char('a'), Char('b'), Char('c'), kEnter}, "ABC"},
+      // "." and other signs DOS names do not get here are refused.
+      {{Char('p'), Char('.'), Char('-'), Char('$'), Char(' '), Char('x'), kPadEnter}, "PX"},
+      {{Char('#'), Char('%'), Char(':'), Char(';'), Char('@'), Char('_'), Char('9'), kEnter}, "#%:;@_9"},
+      // A tenth character is refused.
+      {{Char('1'), Char('2'), Char('3'), Char('4'), Char('5'), Char('6'), Char('7'), Char('8'), Char('9'), Char('0'),
+        kEnter},
+       "123456789"},
+      {{Char('a'), Char('b'), kBackspace, Char('c'), 0x5300, 0x53E0, kBackspace, Char('d'), kEnter}, "D"},
+      // Escape ends the editing and keeps what was typed.
+      {{Char('q'), kEscape}, "Q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    Drain();
+    Key(kEnter);
+    for (uint16_t k : c.keys) Key(k);
+    std::string line;
+    Frame([&](pc::Machine&) { line = NameRow(); });
+    Idle(1);
+    Key(kEscape);  // now browsing: closes the window
+    ASSERT_TRUE(OpenAndRun());
+    EXPECT_EQ(FileWindow.FileName, c.want);
+    EXPECT_EQ(line, Padded(std::string("NAME: ") + c.want, 20));
+    EXPECT_TRUE(FileDone);
+    EXPECT_EQ(LastKey, 0x1B);
+    FileWindow.Done();
+    FileDone = false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Load and save.
+
+// The colour a picture pixel of the DAC entry i shows, as MSX levels: what a
+// file written now holds for it.
+uint8_t LevelOf(uint8_t dac) { return static_cast<uint8_t>(dac / 9); }
+
+TEST_F(FileWindowTest, ASuccessfulLoadOfEachTypeClosesWithTheNewPictureAndColours) {
+  struct Case {
+    uint8_t type;
+    const char* name;
+  };
+  const Case cases[] = {{0, "PIC.PCX"}, {3, "PIC.SR5"}, {4, "PIC.GE5"}};
+  int seed = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drain();
+    ++seed;
+    const uint8_t old_type = FileWindow.FileType;
+    if (c.type == 0) Put(work_ / c.name, PcxFile(seed));
+    if (c.type == 3) {
+      Put(work_ / c.name, Screen5File(seed, false));
+      Put(work_ / "PIC.PL5", Pl5File(seed));
+    }
+    if (c.type == 4) Put(work_ / c.name, Screen5File(seed, true));
+    const auto before = Snapshot(2);
+    if (c.type != old_type) Click(kTypeBox[c.type]);
+    Key(kEnter);
+    Type("pic");
+    Key(kEnter);
+    Click(kLoad);
+    ASSERT_TRUE(OpenAndRun());
+    EXPECT_TRUE(FileDone);
+    EXPECT_EQ(FileWindow.FileType, c.type);
+    // The type marks moved: the old box unmarked, the new one marked.
+    const TButton& on = FileWindow.TypeBoxes[c.type];
+    EXPECT_EQ(Pixel(2, kLeft + on.X1, kTop + on.Y1), 201);
+    if (c.type != old_type) {
+      const TButton& off = FileWindow.TypeBoxes[old_type];
+      EXPECT_EQ(Pixel(2, kLeft + off.X1, kTop + off.Y1), 202);
+    }
+    // Until the window closes, page 2 shows the picture as it was around it.
+    EXPECT_EQ(Pixel(2, 240, 240), before[240 * 256 + 240]);
+    FileWindow.Done();
+    FileDone = false;
+    int wrong = 0;
+    for (int y = 0; y < 256; ++y)
+      for (int x = 30; x < 256; ++x) {
+        const uint8_t want = y < 212 ? static_cast<uint8_t>(128 + Colour(x, y, seed)) : before[y * 256 + x];
+        wrong += Pixel(2, x, y) != want;
+      }
+    EXPECT_EQ(wrong, 0);
+    uint8_t r, g, b;
+    GetDacColor(133, r, g, b);
+    if (c.type == 0) {
+      EXPECT_EQ(r, (133 * 3 + seed) & 63);
+      EXPECT_EQ(b, (133 * 5 + seed) & 63);
+      GetDacColor(7, r, g, b);  // the interface colours come from the file too
+      EXPECT_EQ(g, (7 * 4 + seed) & 63);
+    } else {
+      const int i = c.type == 4 ? 5 : 5;  // entry 5 of the picture's palette (and of the .PL5)
+      EXPECT_EQ(r, Level(i, 0, seed) * 9);
+      EXPECT_EQ(g, Level(i, 1, seed) * 9);
+      EXPECT_EQ(b, Level(i, 2, seed) * 9);
+    }
+    if (c.type == 3) {
+      GetDacColor(250, r, g, b);  // the eighth palette of the .PL5
+      EXPECT_EQ(g, Level(122, 1, seed) * 9);
+    }
+  }
+}
+
+TEST_F(FileWindowTest, ASuccessfulSaveClosesWithThePictureUnchangedAndTheFileAsTheFormatSays) {
+  for (uint8_t type : {uint8_t{4}, uint8_t{3}}) {
+    SCOPED_TRACE(type == 4 ? ".GE5" : ".SR5");
+    Drain();
+    if (type != FileWindow.FileType) Click(kTypeBox[type]);
+    const auto before = Snapshot(2);
+    Key(kEnter);
+    Type("out");
+    Key(kEnter);
+    Click(kSave);
+    ASSERT_TRUE(OpenAndRun());
+    EXPECT_TRUE(FileDone);
+    FileWindow.Done();
+    FileDone = false;
+    EXPECT_EQ(Snapshot(2), before);
+
+    // The picture as it is without the colour window over it.
+    Bytes want = {0xFE, 0x00, 0x00, 0x9F, 0x76, 0x00, 0x00};
+    for (int y = 0; y < 212; ++y)
+      for (int x = 0; x < 256; x += 2)
+        want.push_back(static_cast<uint8_t>(((x * 7 + y * 3) & 15) << 4 | (((x + 1) * 7 + y * 3) & 15)));
+    Bytes palette;
+    for (int i = 128; i < (type == 4 ? 144 : 256); ++i) {
+      uint8_t r, g, b;
+      GetDacColor(static_cast<uint8_t>(i), r, g, b);
+      palette.push_back(static_cast<uint8_t>(LevelOf(r) << 4 | LevelOf(b)));
+      palette.push_back(LevelOf(g));
+    }
+    if (type == 4) {
+      want.insert(want.end(), palette.begin(), palette.end());
+      EXPECT_EQ(want.size(), 27175u);
+      EXPECT_EQ(Get(work_ / "OUT.GE5"), want);
+    } else {
+      EXPECT_EQ(want.size(), 27143u);
+      EXPECT_EQ(Get(work_ / "OUT.SR5"), want);
+      EXPECT_EQ(Get(work_ / "OUT.PL5"), palette);
+    }
+  }
+}
+
+TEST_F(FileWindowTest, SavingAsATypeThatIsNotWrittenDoesNothingAndStaysOpen) {
+  for (uint8_t type : {uint8_t{0}, uint8_t{1}, uint8_t{2}}) {
+    SCOPED_TRACE(FileWindow.FileTypes[type]);
+    Drain();
+    Click(kTypeBox[type]);
+    Key(kEnter);
+    Type("pic");
+    Key(kEnter);
+    Click(kSave);
+    std::string still_open;
+    Frame([&](pc::Machine&) { still_open = PathRow().substr(PathRow().size() - 5); });
+    CloseByRightClick();
+    ASSERT_TRUE(OpenAndRun());
+    EXPECT_FALSE(FileDone);
+    EXPECT_EQ(still_open, "*" + FileWindow.FileTypes[type]);
+    FileWindow.Done();
+    EXPECT_TRUE(fs::is_empty(work_));
+  }
+}
+
+TEST_F(FileWindowTest, EscapeWhileBrowsingClosesTheWindowAndLeavesEscapeForTheMainLoop) {
+  Key(kGreyDown);
+  Key(kEscape);
+  ASSERT_TRUE(OpenAndRun());
+  EXPECT_TRUE(FileDone);
+  EXPECT_EQ(LastKey, 0x1B);
+  EXPECT_EQ(FileWindow.FileName, "NONAME");
+  FileWindow.Done();
+}
+
+// ---------------------------------------------------------------------------
+// The host's files doing what DOS files never did.
+
+TEST_F(FileWindowTest, ACurrentDirectoryThatVanishedOrLockedIsLeftByTheDriveLine) {
+  struct Case {
+    const char* what;
+    bool needs_permissions;
+    void (*spoil)(const fs::path&);
+  };
+  const Case cases[] = {
+      {"removed", false, [](const fs::path& dir) { fs::remove(dir); }},
+      {"locked", true, [](const fs::path& dir) { fs::permissions(dir, fs::perms::none); }},
+  };
+  const std::string top = machine_->dos.DosPath(work_.string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needs_permissions && geteuid() == 0) continue;  // permissions do not bind root
+    Drain();
+    fs::create_directory(work_ / "GONE");
+    ASSERT_TRUE(pc::dos::ChangeDir("GONE"));
+    c.spoil(work_ / "GONE");
+    Click(Row(0));  // the bar is on row 0 already: one click takes the drive
+    Key(kEscape);
+    ASSERT_TRUE(OpenAndRun());
+    EXPECT_EQ(pc::dos::CurrentDir(), top);
+    EXPECT_EQ(ListRow(0), "        .   <DIR> " + ListRow(0).substr(18));
+    FileWindow.Done();
+    FileDone = false;
+    std::error_code ec;
+    fs::permissions(work_ / "GONE", fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove(work_ / "GONE", ec);
+  }
+}
+
+TEST_F(FileWindowTest, AListOfMoreThanItHoldsStopsWithRoomForTheDrives) {
+  for (int i = 0; i < 1100; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%04d.GE5", i);
+    Put(work_ / name, Bytes(1, 0));
+  }
+  FileWindow.Init();
+  ASSERT_EQ(FileWindow.LastIndex, 1000);
+  EXPECT_EQ(FileWindow.DirList[1].Name, "..");
+  EXPECT_EQ(FileWindow.DirList[999].Name, "F0997.GE5");
+  EXPECT_EQ(FileWindow.DirList[1000].Name, "C:.");
+  FileWindow.Done();
+}
+
+TEST_F(FileWindowTest, NamesThatAreNotUtf8AreListedAndLoadedLoopingLinksAreNot) {
+  Put(work_ / "bad\xff\xfe.ge5", Screen5File(9, true));
+  fs::create_symlink("LOOP.GE5", work_ / "LOOP.GE5");
+  fs::create_symlink("PONG.GE5", work_ / "PING.GE5");
+  fs::create_symlink("PING.GE5", work_ / "PONG.GE5");
+  Click(Row(2));
+  Click(Row(2));
+  Click(kLoad);
+  ASSERT_TRUE(OpenAndRun());
+  EXPECT_EQ(FileWindow.LastIndex, 3);  // ., .., the alias, C:
+  EXPECT_EQ(FileWindow.DirList[2].Name, "BAD__~1.GE5");
+  EXPECT_TRUE(FileDone);
+  FileWindow.Done();
+  EXPECT_EQ(Pixel(2, 50, 60), 128 + Colour(50, 60, 9));
+}
+
+TEST_F(FileWindowTest, AFileReplacedWhileTheWindowIsOpenIsReadAsItIsNow) {
+  Put(work_ / "A.GE5", Screen5File(1, true));
+  std::vector<uint8_t> page3_before, page3_after;
+  // Listed as a file, it becomes a directory before the load: nothing is
+  // read, the window stays open.
+  Frame([&](pc::Machine&) {
+    fs::remove(work_ / "A.GE5");
+    fs::create_directory(work_ / "A.GE5");
+    page3_before = Snapshot(3);
+  });
+  Click(Row(2));
+  Click(Row(2));
+  Click(kLoad);
+  // Then a new picture takes its place, and that one is loaded.
+  Frame([&](pc::Machine&) {
+    page3_after = Snapshot(3);
+    fs::remove(work_ / "A.GE5");
+    Put(work_ / "A.GE5", Screen5File(2, true));
+  });
+  Key(kEnter);
+  Type("a");
+  Key(kEnter);
+  Click(kLoad);
+  ASSERT_TRUE(OpenAndRun());
+  EXPECT_EQ(page3_after, page3_before);
+  EXPECT_TRUE(FileDone);
+  FileWindow.Done();
+  EXPECT_EQ(Pixel(2, 70, 80), 128 + Colour(70, 80, 2));
+}
+
+// A file-size limit stands in for a full disk.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_signal_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_signal_)(int) = nullptr;
+};
+
+TEST_F(FileWindowTest, ASaveOnAFullDiskLeavesTheWindowOpenAndTheOldFileWhole) {
+  const Bytes old(27175, 0x11);
+  Put(work_ / "OUT.GE5", old);
+  Key(kEnter);
+  Type("out");
+  Key(kEnter);
+  Click(kSave);
+  CloseByRightClick();
+  {
+    FullDisk full(10000);
+    ASSERT_TRUE(OpenAndRun());
+  }
+  EXPECT_FALSE(FileDone);
+  FileWindow.Done();
+  EXPECT_EQ(Get(work_ / "OUT.GE5"), old);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(work_)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"OUT.GE5"});
+}
+
+}  // namespace
