@@ -221,6 +221,31 @@ if not fails:
         diff = sum(a[x, y] != b[x, y] for y in range(212) for x in range(256))
         check(diff == 0, f"{n}: {diff} pixels of the picture differ from the saved one")
 
+# Escape while the window browses closes it, and the main loop ends with
+# it: no quit question, the program finishes by itself and its log says so.
+e = Script()
+e.click(128, 128)
+e.open_strip()
+e.choose(14)
+e.key("down")
+e.key("escape")
+e.frames(200)
+esc_dir = os.path.join(WORK, "escape")
+os.makedirs(esc_dir)
+with open(os.path.join(esc_dir, "escape.txt"), "w") as f:
+    f.write("\n".join(e.lines) + "\n")
+log = os.path.join(PROG, "PIQ_LOG.TXT")
+if os.path.exists(log):
+    os.remove(log)
+r = subprocess.run([BIN, "escape.txt", "/DEBUG"], cwd=esc_dir, env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.PIPE, timeout=300)
+check(r.returncode == 0, f"escape: exit status {r.returncode}")
+text = open(log, encoding="latin-1").read() if os.path.exists(log) else ""
+check("- TFILEWINDOW         : initialising filewindow" in text, "escape: the window's log lines are missing")
+check("FINISHED" in text, "escape: the program did not end by itself after Escape in the file window")
+if KEEP and os.path.exists(log):
+    shutil.copy(log, KEEP)
+
 for f in fails:
     print("FAIL:", f)
 if fails:
