@@ -8,8 +8,10 @@
 #include "display/artwork.h"
 #include "display/blocks.h"
 #include "display/crtc.h"
+#include "display/menu.h"
 #include "display/pages.h"
 #include "display/palette.h"
+#include "display/slots.h"
 #include "display/vga_mode.h"
 #include "drawing/primitives.h"
 #include "drawing/tools.h"
@@ -163,7 +165,7 @@ void StripClick() {
   SelectPage(2);
   Mouse.Show(true);
   Mouse.WaitButtons(false, false);
-  // Menu strip: ConcealStrip(22, 0) from MenuState 2, else ConcealStrip(8, 0).
+  ConcealStrip(MenuState == 2 ? PanelShown : StripShown, 0);
   MenuState = 0;
   if (ToolShowsCoordinates(CurrentTool)) CoordWindow.Show();
 }
@@ -172,19 +174,19 @@ void StripClick() {
 void PictureClick() {
   const TColorWindow& w = ColorWindow;
   if (CursorIn(w.PanelX, w.PanelY, static_cast<int16_t>(w.PanelX + 16), static_cast<int16_t>(w.PanelY + 135))) {
-    // Colour window: ColorWindow.PickColor.
+    ColorWindow.PickColor();
     return;
   }
   if (CursorIn(w.BankX, w.BankY, static_cast<int16_t>(w.BankX + 8), static_cast<int16_t>(w.BankY + 65))) {
-    // Colour window: ColorWindow.PickBank.
+    ColorWindow.PickBank();
     return;
   }
-  // Colour window: ColorWindow.Hide.
+  ColorWindow.Hide();
   // Tools: the painting tools run through RunTool; ResizeTool (4),
   // DrawCopyPart (5), DrawRotatePart (7) and DrawFloodFill (9) join the same
   // dispatch. Icons without a tool do nothing.
   RunTool();
-  // Colour window: ColorWindow.Show.
+  ColorWindow.Show();
 }
 
 }  // namespace
@@ -211,8 +213,8 @@ void StartUp() {
   LoadPicture("PIQMENU.PCX", 512);  // pages 0 and 1, and the interface palette
   MenuState = 0;
   CurrentTool = 0;
-  // Picture slots: ReadDacBlock into each of the eight PicturePalettes, so
-  // every slot starts with the artwork's palette.
+  // Every picture slot starts with the artwork's palette.
+  for (DacBlock& palette : PicturePalettes) ReadDacBlock(palette);
 
   SelectPage(2);
   FillArea(0, 0, 255, 255, static_cast<uint8_t>(ColorWindow.PaletteBase), ModeSet);
@@ -229,8 +231,9 @@ void StartUp() {
   SelectPage(2);
   Mouse.Show(true);
   ColorWindow.Show();
-  // Menu strip: ToggleMenu opens the strip (the cursor starts at 128, 128,
-  // away from the colour window), so the main loop starts in MenuState 1.
+  // The cursor starts at (128, 128), away from the colour window, so this
+  // opens the strip: the main loop starts in MenuState 1.
+  ToggleMenu();
   FileDone = false;
   HighlightOn = false;
   Randomize();
@@ -242,7 +245,7 @@ void MainLoop() {
     Mouse.Poll();
     // A finished file window counts as a right click.
     if (Mouse.RightButton || FileDone) {
-      // Menu strip: ToggleMenu.
+      ToggleMenu();
       LastKey = NoKey;
       do {
         Mouse.Poll();
@@ -252,8 +255,10 @@ void MainLoop() {
     if (KeyPoll()) KeyCommand();
     if (Mouse.LeftButton) {
       if (MenuState == 1 || MenuState == 2) {
-        if (Mouse.Y < PanelTop) StripClick();
-        // else: Menu strip: OptionPanel.
+        if (Mouse.Y < PanelTop)
+          StripClick();
+        else
+          OptionPanel();
       } else if (MenuState == 0) {
         PictureClick();
       }
