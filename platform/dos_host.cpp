@@ -838,13 +838,19 @@ std::string DosHost::ProgramPath() {
 
 std::vector<std::string> DosHost::Params() const { return m_.config().params; }
 
+// The room the host really has, shown up to 2 GB. A host often has more than
+// 32 bits can count, and the count cut at 32 bits, 4294967295 (all bits set),
+// reads as an error code rather than an amount. 2 GB is still a true figure
+// (the program can get a block that large) and lies far above the 384 KB the
+// memory check asks for, so the check decides as it would on the whole room.
 uint32_t DosHost::LargestFreeBlock() const {
+  constexpr uint64_t kMostShown = 2ull << 30;
   if (m_.config().largest_free_block != 0) return m_.config().largest_free_block;
   uint64_t room = ReadMeminfoAvailable();
   room = std::min(room, ReadCgroupRoom());
   room = std::min(room, RlimitRoom(RLIMIT_AS));
   room = std::min(room, RlimitRoom(RLIMIT_DATA));
-  return static_cast<uint32_t>(std::min<uint64_t>(room, 0xFFFFFFFFu));
+  return static_cast<uint32_t>(std::min(room, kMostShown));
 }
 
 void DosHost::GetTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundredths) const {

@@ -568,8 +568,11 @@ TEST_F(DosView, ProcessTimeAndText) {
   dos::WriteText("Piq+\r\n");
   EXPECT_EQ(host_.text, "Piq+\r\n");
 
-  Start(root_);  // the honest figure of the host
-  EXPECT_GT(dos::LargestFreeBlock(), 0u);
+  // The honest figure of the host, up to 2 GB: a host with more must not
+  // show the 32-bit count's all-ones, which reads as an error code.
+  Start(root_);
+  EXPECT_GT(dos::LargestFreeBlock(), 393216u) << "too little memory here for the program's own check";
+  EXPECT_LE(dos::LargestFreeBlock(), 2u << 30);
 }
 
 }  // namespace
