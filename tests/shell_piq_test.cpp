@@ -137,6 +137,9 @@ TEST_F(PiqTest, TextPhase) {
                         "    Window granularity:    64 kB", "", "Hit the [ANYKEY]..."})
     expected.push_back(l);
   EXPECT_EQ(host_.Lines(), expected);
+  // Every line fits the 80-column text screen: an 80th character would wrap
+  // and leave an empty screen line behind it.
+  for (const std::string& line : host_.Lines()) EXPECT_LE(line.size(), 79u) << line;
   EXPECT_EQ(host_.key_waits, 1);
   EXPECT_FALSE(KeyWaiting()) << "the key of the wait was left in the buffer";
 }
