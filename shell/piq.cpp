@@ -182,9 +182,9 @@ void PictureClick() {
     return;
   }
   ColorWindow.Hide();
-  // Tools: the painting tools run through RunTool; ResizeTool (4),
-  // DrawCopyPart (5), DrawRotatePart (7) and DrawFloodFill (9) join the same
-  // dispatch. Icons without a tool do nothing.
+  // The tool of CurrentTool; ResizeTool (4), DrawCopyPart (5) and
+  // DrawRotatePart (7) join the same dispatch. Icons without a tool do
+  // nothing.
   RunTool();
   ColorWindow.Show();
 }
