@@ -23,12 +23,15 @@ Machine& Current() {
   return *current;
 }
 
-void Out(uint16_t port, uint8_t value) { Current().vga.Out(port, value); }
+void Out(uint16_t port, uint8_t value) {
+  Machine& m = Current();
+  if (m.port_writes) m.port_writes->emplace_back(port, value);
+  m.vga.Out(port, value);
+}
 
 void OutW(uint16_t port, uint16_t value) {
-  Machine& m = Current();
-  m.vga.Out(port, Lo(value));
-  m.vga.Out(static_cast<uint16_t>(port + 1), Hi(value));
+  Out(port, Lo(value));
+  Out(static_cast<uint16_t>(port + 1), Hi(value));
 }
 
 uint8_t In(uint16_t port) { return Current().vga.In(port); }

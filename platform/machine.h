@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_host.h"
@@ -50,6 +51,11 @@ class Machine {
   // polling, delays); the front ends pace real time against it.
   uint64_t now_ns() const { return now_ns_; }
   void Advance(uint64_t ns) { now_ns_ += ns; }
+
+  // When set, every byte the program writes to a port is appended here in
+  // order, a 16-bit write as its two byte writes; for tests that check how
+  // registers are programmed.
+  std::vector<std::pair<uint16_t, uint8_t>>* port_writes = nullptr;
 
   Vga vga;
   VideoBios video_bios;

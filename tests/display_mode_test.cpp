@@ -61,6 +61,43 @@ TEST_F(ModeTest, InitGraphicsProgramsEveryTableRegisterAndTheClock) {
   EXPECT_EQ(host_.modes, std::vector<uint8_t>{0x13});
 }
 
+// The writes themselves, in order: the unlock, then each of the 23 table
+// entries as its index and its value (the attribute index with the palette
+// source bit, 30h), then the clock, and nothing else. Catches a missing,
+// extra or reordered write that the registers' end state would hide, such
+// as the protect bit set again before the registers it guards.
+TEST_F(ModeTest, InitGraphicsMakesExactlyTheTableWritesThenTheClock) {
+  Boot();
+  std::vector<std::pair<uint16_t, uint8_t>> writes;
+  machine_->port_writes = &writes;
+  InitGraphics();
+  machine_->port_writes = nullptr;
+  const struct {
+    uint16_t port;
+    uint8_t index, value;
+  } table[23] = {
+      {0x3D4, 0x00, 0x5F}, {0x3D4, 0x01, 0x3F}, {0x3D4, 0x02, 0x40}, {0x3D4, 0x03, 0x82}, {0x3D4, 0x04, 0x4E},
+      {0x3D4, 0x05, 0x9A}, {0x3D4, 0x06, 0x23}, {0x3D4, 0x07, 0xB2}, {0x3D4, 0x08, 0x00}, {0x3D4, 0x09, 0x61},
+      {0x3D4, 0x10, 0x0A}, {0x3D4, 0x11, 0xAC}, {0x3D4, 0x12, 0xFF}, {0x3D4, 0x13, 0x20}, {0x3D4, 0x14, 0x00},
+      {0x3D4, 0x15, 0x07}, {0x3D4, 0x16, 0x17}, {0x3D4, 0x17, 0xE3}, {0x3C4, 0x01, 0x01}, {0x3C4, 0x04, 0x04},
+      {0x3CE, 0x05, 0x40}, {0x3CE, 0x06, 0x05}, {0x3C0, 0x30, 0x41},
+  };
+  std::vector<std::pair<uint16_t, uint8_t>> expected;
+  // UnlockCrtc: index 11h, then 11h and the read value without bit 7 as
+  // one 16-bit write. Mode 13h leaves 8Eh there.
+  expected.emplace_back(0x3D4, 0x11);
+  expected.emplace_back(0x3D4, 0x11);
+  expected.emplace_back(0x3D5, 0x0E);
+  for (const auto& e : table) {
+    expected.emplace_back(e.port, e.index);
+    expected.emplace_back(static_cast<uint16_t>(e.port + 1), e.value);
+  }
+  expected.emplace_back(0x3C2, 0x07);
+  ASSERT_EQ(writes.size(), expected.size());
+  for (size_t i = 0; i < writes.size(); ++i)
+    EXPECT_EQ(writes[i], expected[i]) << "write " << i << ": port " << std::hex << writes[i].first;
+}
+
 TEST_F(ModeTest, InitGraphicsShowsTheFirstPageFromOffsetZero) {
   Boot();
   InitGraphics();
