@@ -329,8 +329,8 @@ class FileWindowTest : public ::testing::Test {
     try {
       FileWindow.Run();
     } catch (const pc::RunEnded&) {
-      ADD_FAILURE() << "left " << host_.frames.size() << " row " << FileWindow.CursorRow << " key " << LastKey
-                    << " L" << Mouse.LeftButton << " R" << Mouse.RightButton << " name " << FileWindow.FileName;
+      ADD_FAILURE() << "the window still waits: " << host_.frames.size() << " frames unplayed, bar row "
+                    << FileWindow.CursorRow << ", last key " << LastKey << ", name \"" << FileWindow.FileName << "\"";
       return false;
     }
     return true;
@@ -546,8 +546,7 @@ TEST_F(FileWindowTest, TypedNamesAreCapitalsOfAllowedCharactersUpToNine) {
 // ---------------------------------------------------------------------------
 // Load and save.
 
-// The colour a picture pixel of the DAC entry i shows, as MSX levels: what a
-// file written now holds for it.
+// A DAC component as the MSX level a saved file holds for it.
 uint8_t LevelOf(uint8_t dac) { return static_cast<uint8_t>(dac / 9); }
 
 TEST_F(FileWindowTest, ASuccessfulLoadOfEachTypeClosesWithTheNewPictureAndColours) {
@@ -603,10 +602,10 @@ TEST_F(FileWindowTest, ASuccessfulLoadOfEachTypeClosesWithTheNewPictureAndColour
       GetDacColor(7, r, g, b);  // the interface colours come from the file too
       EXPECT_EQ(g, (7 * 4 + seed) & 63);
     } else {
-      const int i = c.type == 4 ? 5 : 5;  // entry 5 of the picture's palette (and of the .PL5)
-      EXPECT_EQ(r, Level(i, 0, seed) * 9);
-      EXPECT_EQ(g, Level(i, 1, seed) * 9);
-      EXPECT_EQ(b, Level(i, 2, seed) * 9);
+      // Colour 5 of the picture: entry 5 of the .GE5 palette or of the .PL5.
+      EXPECT_EQ(r, Level(5, 0, seed) * 9);
+      EXPECT_EQ(g, Level(5, 1, seed) * 9);
+      EXPECT_EQ(b, Level(5, 2, seed) * 9);
     }
     if (c.type == 3) {
       GetDacColor(250, r, g, b);  // the eighth palette of the .PL5
