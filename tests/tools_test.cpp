@@ -83,6 +83,24 @@ TEST_F(ToolsTest, FreehandStrokeAcrossTheWindowIsPaintedInFull) {
   ExpectPainted(HorizontalRun(60, 220, 30));
 }
 
+// Regression: a segment whose old end lies at the top, beside the window's
+// place, is drawn with the window out of the way even when the window has
+// only just jumped there; the clip would otherwise cut it at lines 20..45.
+TEST_F(ToolsTest, FreehandSegmentUnderAWindowThatJustJumpedIsPaintedInFull) {
+  CoordWindow.Y = 211;
+  CoordWindow.Show();
+  StartAt(150, 20);         // the window is at the bottom: no jump here
+  host_.MoveTo(150, 230);   // one frame to over the window, which goes to the top
+  host_.Left(false);
+  host_.Idle(2);
+  ASSERT_TRUE(Run(FreehandTool));
+  EXPECT_EQ(CoordWindow.Y, 0);
+  EXPECT_TRUE(CoordWindow.Shown);
+  std::set<Point> want;
+  for (int y = 20; y <= 230; ++y) want.insert({150, y});
+  ExpectPainted(want);
+}
+
 // Each line: press at the end, let go without moving.
 void AddLine(tooltest::StepHost& host, int x, int y) {
   host.MoveTo(x, y);
@@ -159,12 +177,16 @@ TEST_F(ToolsTest, FilledBoxRunsUnderTheWindowWhichComesBack) {
   CoordWindow.Show();
   StartAt(100, 10);
   host_.Left(false);
-  AddLine(host_, 130, 20);
+  // The corner lies below the window's margin, so the window stays at the
+  // top over columns 124..130 of the box: the fill must reach under it and
+  // the window must save the filled picture when it comes back.
+  AddLine(host_, 130, 60);
   host_.Idle(2);
   ASSERT_TRUE(Run(BoxTool));
   EXPECT_TRUE(CoordWindow.Shown);
+  EXPECT_EQ(CoordWindow.Y, 0);
   std::set<Point> want;
-  for (int y = 10; y <= 20; ++y)
+  for (int y = 10; y <= 60; ++y)
     for (auto p : HorizontalRun(100, 130, y)) want.insert(p);
   ExpectPainted(want);
 }
