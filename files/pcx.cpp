@@ -43,13 +43,14 @@ bool PcxNextByte(PcxReader& reader, uint8_t& value) {
   return true;
 }
 
-void PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line) {
+bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line) {
   int32_t x = column;
   int32_t y = line;
   int32_t end = end_line == 0 ? reader.PcxHeight : end_line;
   if (end > WindowLines()) end = WindowLines();
   const int32_t last = static_cast<int32_t>(line) + reader.PcxHeight;  // one past the picture
   const int32_t line_bytes = reader.LineBytes;
+  bool drew = false;
 
   // A run may carry on from one line into the next. The bytes of a line
   // past the width are the writer's padding: counted, never drawn, so the
@@ -58,6 +59,7 @@ void PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line
   auto emit = [&](uint8_t v) {
     if (x < 256 && x >= 0 && x < reader.PcxWidth && y >= 0 && y < end && y < last) {
       PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), v);
+      drew = true;
     }
     if (++x >= line_bytes) {
       x = 0;
@@ -67,15 +69,16 @@ void PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line
 
   while (y < end && y < last) {
     uint8_t b;
-    if (!PcxNextByte(reader, b)) return;
+    if (!PcxNextByte(reader, b)) return drew;
     if (b >= 0xC0) {
       uint8_t v;
-      if (!PcxNextByte(reader, v)) return;
+      if (!PcxNextByte(reader, v)) return drew;
       for (int n = b & 0x3F; n > 0; --n) emit(v);
     } else {
       emit(b);
     }
   }
+  return drew;
 }
 
 void PcxPalette(PcxReader& reader) {
@@ -89,9 +92,9 @@ void PcxPalette(PcxReader& reader) {
   }
 }
 
-void PcxLoad(const std::string& name, int16_t column, int16_t line, int16_t end_line, PcxReader& reader) {
+bool PcxLoad(const std::string& name, int16_t column, int16_t line, int16_t end_line, PcxReader& reader) {
   reader.File = dos::Open(name, dos::OpenMode::Read);
-  if (reader.File < 0) return;
+  if (reader.File < 0) return false;
   uint8_t* const buffer = new uint8_t[kPcxReadBufferSize];
   reader.ReadBuffer = buffer;
   reader.ReadPos = 0;
@@ -110,12 +113,13 @@ void PcxLoad(const std::string& name, int16_t column, int16_t line, int16_t end_
   // anything else would come out as noise in the interface colours.
   const bool accepted = header_read && h[kEncoding] == 1 && h[kBitsPerPixel] == 8 && h[kPlanes] <= 1 &&
                         reader.PcxWidth >= 1 && reader.PcxHeight >= 1;
+  bool drew = false;
   if (accepted) {
     PcxFill(reader);
-    PcxDecode(reader, column, line, end_line);
+    drew = PcxDecode(reader, column, line, end_line);
     // The palette is the last 768 bytes; a file too short to hold one
     // behind its header keeps the colours as they are.
-    if (size >= kPcxHeaderSize + kPcxPaletteSize && dos::Seek(reader.File, static_cast<uint32_t>(size - kPcxPaletteSize))) {
+    if (drew && size >= kPcxHeaderSize + kPcxPaletteSize && dos::Seek(reader.File, static_cast<uint32_t>(size - kPcxPaletteSize))) {
       PcxFill(reader);
       PcxPalette(reader);
     }
@@ -124,10 +128,12 @@ void PcxLoad(const std::string& name, int16_t column, int16_t line, int16_t end_
   delete[] buffer;
   dos::Close(reader.File);
   reader.File = -1;
+  return drew;
 }
 
+// False when nothing was drawn, so the file window stays open as after any
+// other failed load instead of closing as if a picture had come in.
 bool TFilewindow::LoadPCX() {
   PcxReader reader;
-  PcxLoad(FileName + ".PCX", 0, 0, 256, reader);
-  return true;
+  return PcxLoad(FileName + ".PCX", 0, 0, 256, reader);
 }

@@ -30,12 +30,14 @@ struct PcxReader {
 
 // Loads `name` onto the work page from (column, line); end_line 0 means the
 // picture's own height. Lines from 256 up address the following pages of
-// the window. Reports nothing: a file it cannot read or does not accept
-// leaves the page and the DAC alone.
-void PcxLoad(const std::string& name, int16_t column, int16_t line, int16_t end_line, PcxReader& reader);
+// the window. True when it drew a picture; a file it cannot read or does not
+// accept, or one whose header is followed by no pixel data, leaves the page
+// and the DAC alone and gives false.
+bool PcxLoad(const std::string& name, int16_t column, int16_t line, int16_t end_line, PcxReader& reader);
 
 // The steps of a load, in the order PcxLoad runs them.
 void PcxFill(PcxReader& reader);
 bool PcxNextByte(PcxReader& reader, uint8_t& value);  // false at the end of the file
-void PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line);
+// True when at least one pixel reached the page.
+bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line);
 void PcxPalette(PcxReader& reader);

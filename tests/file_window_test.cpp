@@ -614,6 +614,53 @@ TEST_F(FileWindowTest, ASuccessfulLoadOfEachTypeClosesWithTheNewPictureAndColour
   }
 }
 
+// Regression: a .PCX load reported success whatever it read, so the window
+// closed as if a picture had come in.
+TEST_F(FileWindowTest, APcxLoadThatDrawsNothingLeavesTheWindowOpenAndThePictureAsItWas) {
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& file);
+  };
+  const Case cases[] = {
+      {"a directory", [](const fs::path& f) { fs::create_directory(f); }},
+      {"not a picture", [](const fs::path& f) { Put(f, Bytes(2000, 'x')); }},
+      {"four bits a pixel",
+       [](const fs::path& f) {
+         Bytes pcx = PcxFile(1);
+         pcx[3] = 4;
+         Put(f, pcx);
+       }},
+      {"a header only",
+       [](const fs::path& f) {
+         Bytes pcx = PcxFile(1);
+         pcx.resize(128);
+         Put(f, pcx);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Drain();
+    c.make(work_ / "X.PCX");
+    const auto before = Snapshot(2);
+    DacBlock dac;
+    ReadDacBlock(dac);
+    if (FileWindow.FileType != 0) Click(kTypeBox[0]);
+    Key(kEnter);
+    Type("x");
+    Key(kEnter);
+    Click(kLoad);
+    CloseByRightClick();
+    ASSERT_TRUE(OpenAndRun());
+    EXPECT_FALSE(FileDone);
+    FileWindow.Done();
+    EXPECT_EQ(Snapshot(2), before);
+    DacBlock after;
+    ReadDacBlock(after);
+    EXPECT_EQ(after, dac);
+    fs::remove_all(work_ / "X.PCX");
+  }
+}
+
 TEST_F(FileWindowTest, ASuccessfulSaveClosesWithThePictureUnchangedAndTheFileAsTheFormatSays) {
   for (uint8_t type : {uint8_t{4}, uint8_t{3}}) {
     SCOPED_TRACE(type == 4 ? ".GE5" : ".SR5");

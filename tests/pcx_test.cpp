@@ -150,7 +150,7 @@ TEST_F(PcxTest, TwentyFourBitFilesAreRefused) {
   SelectPage(3);
   for (const char* name : {"RGB24.PCX", "IMRGB24.PCX"}) {
     PcxReader reader;
-    PcxLoad(name, 0, 0, 256, reader);
+    EXPECT_FALSE(PcxLoad(name, 0, 0, 256, reader));
     ExpectUntouched();
   }
   EXPECT_EQ(machine_->dos.OpenFiles(), 0);
@@ -211,7 +211,8 @@ TEST_P(PcxMadeTest, DecodesOrRefusesSafely) {
   WriteHostFile(Host("MADE.PCX"), c.file);
   SelectPage(3);
   PcxReader reader;
-  PcxLoad("MADE.PCX", 0, 0, 256, reader);
+  // The load reports a picture exactly when it drew one.
+  EXPECT_EQ(PcxLoad("MADE.PCX", 0, 0, 256, reader), !c.drawn.empty());
   const Window after = ReadWindow();
   Window expected = before_;
   for (const auto& run : c.drawn)
@@ -292,10 +293,12 @@ TEST_F(PcxTest, ReadsFilesLargerThanItsBufferInBlocks) {
 TEST_F(PcxTest, MissingFileChangesNothing) {
   SelectPage(3);
   PcxReader reader;
-  PcxLoad("NONE.PCX", 0, 0, 256, reader);
+  EXPECT_FALSE(PcxLoad("NONE.PCX", 0, 0, 256, reader));
   TFilewindow window;
   window.FileName = "NONE";
-  EXPECT_TRUE(window.LoadPCX());  // the file window tests for the file itself
+  // Regression: this load reported success, and the file window closed as
+  // if a picture had come in.
+  EXPECT_FALSE(window.LoadPCX());
   ExpectUntouched();
 }
 
@@ -354,7 +357,7 @@ TEST_P(PictureFormatTest, OnlyItsOwnLoaderTakesIt) {
     switch (loader) {
       case Loader::Pcx: {
         PcxReader reader;
-        PcxLoad(c.file_name, 0, 0, 256, reader);  // by content, whatever the name
+        result = PcxLoad(c.file_name, 0, 0, 256, reader);  // by content, whatever the name
         break;
       }
       case Loader::Ge5: window.FileType = 4; result = window.LoadGE5(); break;
@@ -362,8 +365,10 @@ TEST_P(PictureFormatTest, OnlyItsOwnLoaderTakesIt) {
     }
     const bool page_changed = ReadPage(3) != before_[3];
     EXPECT_EQ(page_changed, loader == c.owner);
-    if (loader != Loader::Pcx) EXPECT_EQ(result, loader == c.owner);
-    if (loader != c.owner) EXPECT_EQ(ReadDac(), dac_);
+    EXPECT_EQ(result, loader == c.owner);
+    if (loader != c.owner) {
+      EXPECT_EQ(ReadDac(), dac_);
+    }
     for (int16_t p = 0; p < 3; ++p) EXPECT_EQ(ReadPage(p), before_[p]) << "page " << p;
   }
 }
