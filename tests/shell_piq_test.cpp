@@ -1,6 +1,8 @@
 // The whole run: text phase, command line, graphics start-up, main loop and
 // the closing log lines.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <fstream>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "display/pages.h"
 #include "display/palette.h"
 #include "display/slots.h"
+#include "display/vga_mode.h"
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
 #include "panels/dialog.h"
@@ -373,10 +376,93 @@ TEST_F(PiqTest, ClicksWithTheStripOpen) {
   }
 }
 
+// A missing title or artwork stops nothing: the run reaches the main loop
+// and ends on the quit question's yes. The pages the file would have filled
+// stay as the clearing left them, and the DAC keeps the colours it had.
 TEST_F(PiqTest, MissingPicturesStopNothing) {
+  const struct {
+    const char* what;
+    bool title, menu;
+  } cases[] = {{"neither", false, false}, {"no title", false, true}, {"no artwork", true, false}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir_ / "PIQ.PCX");
+    std::filesystem::remove(dir_ / "PIQMENU.PCX");
+    if (c.title) WriteFile(dir_ / "PIQ.PCX", MakePcx(256, 256, TitlePixel, TitleComponent));
+    if (c.menu) WriteFile(dir_ / "PIQMENU.PCX", MakePcx(256, 512, MenuPixel, MenuComponent));
+    host_ = RecordingHost();
+    host_.keys_for_waits.push_back(0x3920);
+    host_.end_after_frames = kFrameLimit;
+    QuitAt(70);
+    const auto quit = host_.on_retrace;
+    DacBlock before_title{}, after_title{}, after_artwork{};
+    bool title_page_clear = false, art_pages_clear = false;  // pages as the clearing and the title left them
+    host_.on_retrace = [&, quit](pc::Machine& m, size_t frame) {
+      if (frame == 1) {
+        // Mode 13h's colours, or the title's: the load came before this wait.
+        ReadDacBlock(after_title);
+        title_page_clear = true;
+        for (int y = 0; y < 256; y += 5)
+          for (int x = 0; x < 256; x += 3) title_page_clear = title_page_clear && PagePixel(1, x, y) == 0;
+      }
+      if (frame == 65) {  // the artwork's load is behind, the strip opening
+        ReadDacBlock(after_artwork);
+        if (c.menu) return quit(m, frame);
+        // Page 0 stays clear and page 1 keeps what the title left there.
+        art_pages_clear = true;
+        // Apart from the colour window's panels, where the program marks
+        // the current bank and fills the swatches.
+        auto in = [](const ArtRect& r, int x, int y) { return x >= r.X1 && x <= r.X2 && y >= r.Y1 && y <= r.Y2; };
+        for (int y = 0; y < 512; ++y)
+          for (int x = 0; x < 256; ++x)
+            if (y >= 256 || !(in(ArtColorList, x, y) || in(ArtBankPanel, x, y))) {
+              const uint8_t left = y < 256 || !c.title ? 0 : TitlePixel(x, y - 256);
+              art_pages_clear = art_pages_clear && PagePixel(y / 256, x, y % 256) == left;
+            }
+      }
+      quit(m, frame);
+    };
+    // The DAC as mode 13h leaves it, read on a machine of its own.
+    Boot();
+    SetVideoMode(0x13);
+    ReadDacBlock(before_title);
+    host_.modes.clear();
+    EXPECT_EQ(Run(), 0) << c.what;
+    EXPECT_EQ(host_.modes, (std::vector<uint8_t>{0x13, 3})) << c.what;
+    EXPECT_EQ(title_page_clear, !c.title) << c.what;
+    if (!c.title) {
+      EXPECT_EQ(after_title, before_title) << c.what << ": the DAC changed without a title";
+    }
+    if (!c.menu) {
+      EXPECT_TRUE(art_pages_clear) << c.what;
+      EXPECT_EQ(after_artwork, after_title) << c.what << ": the DAC changed without the artwork";
+    } else {
+      EXPECT_NE(after_artwork, after_title) << c.what << ": the artwork's palette did not arrive";
+    }
+  }
+}
+
+// A log on a full disk (a file-size limit stands in for it) loses its
+// lines past the limit and nothing else: the run ends as usual.
+TEST_F(PiqTest, ALogThatCannotBeWrittenChangesNothingElse) {
+  config_.params = {"/DEBUG"};
   QuitAt(70);
-  EXPECT_EQ(Run(), 0);
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct sigaction ignore {}, saved {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &saved);
+  struct rlimit small = old;
+  small.rlim_cur = 120;  // two lines and a part of the third
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int status = Run();
+  setrlimit(RLIMIT_FSIZE, &old);
+  sigaction(SIGXFSZ, &saved, nullptr);
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(host_.modes, (std::vector<uint8_t>{0x13, 3}));
+  const std::string log = LogText();
+  EXPECT_EQ(log.size(), 120u);
+  EXPECT_EQ(log.rfind("- INITGRAPHICS        : initialising vga registers\r\n", 0), 0u);
+  EXPECT_EQ(machine_->dos.OpenFiles(), 0);
 }
 
 TEST_F(PiqTest, StartUpClearsAllVideoMemory) {
