@@ -31,6 +31,7 @@ constexpr uint16_t kKeyDown = 0x5000, kKeyDownGrey = 0x50E0;
 constexpr uint16_t kKeyEnter = 0x0D, kKeyEnterPad = 0xE00D;
 constexpr uint16_t kKeyEscape = 0x1B;
 constexpr uint16_t kKeyBackspace = 0x08, kKeyDelete = 0x5300, kKeyDeleteGrey = 0x53E0;
+constexpr uint16_t kNoKey = 0xFFFF;
 
 void Log(const std::string& text) { DebugLog(kLogTag, text, true); }
 
@@ -293,10 +294,15 @@ void TFilewindow::TakeEntry() {
   const DirEntry& e = DirList[i];
   if (e.IsDir) {
     // A directory that cannot be entered (gone, locked) leaves the current
-    // directory as it was; the list is read again either way.
+    // directory as it was; the list is read again either way. The new list
+    // is drawn under the cursor, which stands on the row just clicked: left
+    // on the screen, the cursor would later put a patch of the old list
+    // back there.
     pc::dos::ChangeDir(e.Name);
+    Mouse.Show(false);
     ReadDirectory();
     DrawDirectory();
+    Mouse.Show(true);
     return;
   }
   FileName = e.Name;
@@ -327,7 +333,14 @@ void TFilewindow::EditName() {
     } else if (LastKey == kKeyBackspace || LastKey == kKeyDelete || LastKey == kKeyDeleteGrey) {
       if (!FileName.empty()) FileName.pop_back();
     }
-    if (IsEnter(LastKey) || LastKey == kKeyEscape) break;
+    if (IsEnter(LastKey)) break;
+    if (LastKey == kKeyEscape) {
+      // The editor uses this Escape up. Left in LastKey, it would end the
+      // program without the quit question as soon as the window closed
+      // after it: by a right click, or by the very save it was typed for.
+      LastKey = kNoKey;
+      break;
+    }
   }
   Mouse.Show(false);
   DrawNameLine(FileNameBack, FileNameEditBottom);

@@ -502,6 +502,29 @@ TEST_F(FileWindowTest, LoadOnNonameEntersTheDirectoryUnderTheBarThenLooksForNona
   EXPECT_EQ(Pixel(2, 100, 100), 128 + Colour(100, 100, 5));
 }
 
+// Regression: the new list was drawn under the cursor, which then put a
+// patch of the old list back where it had stood.
+TEST_F(FileWindowTest, ADirectoryEnteredByItsRowShowsItsListWithNoTraceOfTheOldOne) {
+  fs::create_directory(work_ / "SUB");
+  Put(work_ / "SUB" / "IN.GE5", Bytes(10, 1));
+  StampMarch7(work_ / "SUB" / "IN.GE5");
+  StampMarch7(work_ / "SUB");
+  StampMarch7(work_);
+  Click(Row(2));  // ., .., SUB
+  Click(Row(2));
+  To({200, 220});
+  std::vector<std::string> rows;
+  Frame([&](pc::Machine&) {
+    for (int r = 1; r < 4; ++r) rows.push_back(ListRow(r));
+  });
+  Idle(1);
+  Key(kEscape);
+  ASSERT_TRUE(OpenAndRun());
+  EXPECT_EQ(rows, (std::vector<std::string>{"        ..  <DIR> 07/03", "IN      .GE5   0K 07/03",
+                                            "C:\\          <DRIVE>   "}));
+  FileWindow.Done();
+}
+
 // ---------------------------------------------------------------------------
 // The name editor.
 
@@ -541,6 +564,21 @@ TEST_F(FileWindowTest, TypedNamesAreCapitalsOfAllowedCharactersUpToNine) {
     FileWindow.Done();
     FileDone = false;
   }
+}
+
+// Regression: the Escape that ended the editor stayed in LastKey, so the
+// main loop ended the program, without its question, once the save that
+// followed had closed the window.
+TEST_F(FileWindowTest, EscapeInTheEditorIsUsedUpThereAndASaveAfterItKeepsTheProgramRunning) {
+  Key(kEnter);
+  Type("out");
+  Key(kEscape);
+  Click(kSave);
+  ASSERT_TRUE(OpenAndRun());
+  EXPECT_TRUE(FileDone);
+  EXPECT_NE(LastKey, 0x1B);
+  EXPECT_TRUE(fs::exists(work_ / "OUT.GE5"));
+  FileWindow.Done();
 }
 
 // ---------------------------------------------------------------------------
