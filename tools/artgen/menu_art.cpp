@@ -139,7 +139,7 @@ K.K.K.K
 K.....K
 K.....K
 )", k);
-  v.Text(CoordPicture.X - 15, CoordPicture.Y, "PIC");
+  v.Text(CoordPicture.X - 14, CoordPicture.Y, "PIC");  // a column clear of both fields
   // The name, engraved in the free corner.
   View logo(cv, ArtCoordWindow.X1 + 101, ArtCoordWindow.Y1 + 4);
   logo.Sunken(0, 0, 27, 22);
