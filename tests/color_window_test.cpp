@@ -50,7 +50,7 @@ TEST_F(ColorWindowTest, InitMarksTheCurrentBankInTheArtwork) {
 TEST_F(ColorWindowTest, ShowPlacesTheBankPanelAndHidePutsThePictureBack) {
   struct Case {
     int16_t panel_x, panel_y, bank_x;
-  } cases[] = {{0, 0, 17}, {229, 40, 246}, {232, 40, 223}, {238, 119, 229}};
+  } cases[] = {{0, 0, 17}, {229, 40, 246}, {230, 40, 221}, {232, 40, 223}, {238, 119, 229}};
   const auto before = Snapshot(2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.panel_x);
@@ -119,6 +119,8 @@ TEST_F(ColorWindowTest, PickColorMovesTheMarkToTheSwatchUnderTheCursor) {
 TEST_F(ColorWindowTest, AClickOnTheCurrentSwatchDrawsNothing) {
   CurrentColor = 131;
   ColorWindow.Show();
+  // A pixel of the mark that a redraw would set back to 15.
+  SetPixel(2, 1, ColorWindow.MarkerY + 4, 99);
   Hold(4, 8 + 8 * 3, true, false);
   Mouse.Show(true);
   const auto before = Snapshot(2);
@@ -218,6 +220,29 @@ TEST_F(ColorWindowTest, DragToTheBottomRightStopsAt238And119) {
   EXPECT_TRUE(BankAt(229, 127));
   ColorWindow.Hide();
   EXPECT_TRUE(Changed(2, before).empty());
+}
+
+// The corner one step past the last place that keeps the panel on the page
+// is pulled back to it; one step before, it stays where the cursor is.
+TEST_F(ColorWindowTest, DragClampsOnlyPastTheLastColumnAndLine) {
+  struct Case {
+    int16_t x, y, want_x, want_y;
+  } cases[] = {{239, 120, 238, 119}, {237, 118, 237, 118}, {238, 119, 238, 119}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+    ColorWindow.PanelX = 0;
+    ColorWindow.PanelY = 0;
+    ColorWindow.Show();
+    Hold(6, 3, true, false);
+    MoveTo(c.x, c.y);
+    Idle(3);
+    Left(false);
+    Idle(2);
+    ColorWindow.PickColor();
+    EXPECT_EQ(ColorWindow.PanelX, c.want_x);
+    EXPECT_EQ(ColorWindow.PanelY, c.want_y);
+    ColorWindow.Hide();
+  }
 }
 
 TEST_F(ColorWindowTest, DragWithoutMotionLeavesTheWindowWhereTheCornerIs) {

@@ -10,6 +10,7 @@
 #include "display/menu_panels.h"
 #include "drawing/glyph_text.h"
 #include "menu_fixture.h"
+#include "panels/color_edit.h"
 
 namespace menu_test {
 namespace {
@@ -174,10 +175,13 @@ TEST_F(MenuTest, CursorNearTheBottomLeavesTheNewStripIntact) {
 // type, and the settings drawn in; icons without a panel show only the
 // background.
 TEST_F(MenuTest, ExpandingDrawsThePanelOfTheIconUnderTheCursor) {
+  // The panel type of each icon, written out here so that a wrong entry of
+  // the program's table shows.
+  constexpr int kType[16] = {1, 2, 7, 7, 3, 6, 3, 0, 0, 5, 0, 0, 0, 0, 0, 4};
   PatternPage(3, 9);
   for (int icon = 0; icon < 16; ++icon) {
     SCOPED_TRACE(icon);
-    const int t = PanelType[icon];
+    const int t = kType[icon];
     MenuState = 1;
     PlaceCursor(static_cast<int16_t>(16 * icon + 15), 270);
     ExpandMenu();
@@ -360,6 +364,25 @@ TEST_F(MenuTest, PanelWithoutButtonsTakesNoClicks) {
   }
 }
 
+// The panel loop takes presses from line 273 down: held on line 272 the
+// left button ends it at once; held on line 273, away from every button, it
+// is taken (and waited on until the release).
+TEST_F(MenuTest, OptionPanelTakesPressesFromLine273Down) {
+  for (int16_t y : {272, 273}) {
+    SCOPED_TRACE(y);
+    Boot(64);
+    Mouse.Show(true);
+    OpenPanel(1);
+    PlaceCursor(60, y);
+    Button(MouseDevice::kLeft, true);
+    Idle(3);
+    Stop();
+    EXPECT_EQ(Run(OptionPanel), y == 272 ? kReturned : kStopped);
+    EXPECT_TRUE(RepeatLines);
+    EXPECT_EQ(MenuState, 2);
+  }
+}
+
 TEST_F(MenuTest, ScrollRangesOutsideTheirOrderDoNothing) {
   RevealStrip(9, 8);
   ConcealStrip(8, 9);
@@ -447,6 +470,61 @@ TEST_F(MenuLoopTest, RightClicksWalkTheStates) {
   EXPECT_EQ(MenuState, 1);
   EXPECT_EQ(PanelTool, 15);
   EXPECT_EQ(host_.starts.back(), 0x8000 + 128 * StripShown);
+}
+
+// With the strip hidden, a left click goes to the colour list in
+// (PanelX, PanelY)-(PanelX + 16, PanelY + 135), then to the bank panel in
+// (BankX, BankY)-(BankX + 8, BankY + 65), else to the tool (icon 6: none);
+// a right click opens the colour editor over (PanelX, PanelY + 8)-(PanelX +
+// 17, PanelY + 135) and the strip anywhere else.
+TEST_F(MenuLoopTest, ClicksWithTheStripHiddenFindTheColourWindowByItsRectangles) {
+  const struct {
+    const char* what;
+    int16_t x, y;
+    bool right;
+    uint16_t base;    // PaletteBase afterwards
+    uint8_t colour;   // CurrentColor afterwards
+    int16_t state;    // MenuState once the first click is done
+    int edit_index;   // entry the editor opened on, -1: none
+  } cases[] = {
+      {"list, last column", 16, 50, false, 128, 133, 0, -1},
+      {"bank, last column", 25, 30, false, 160, 160, 0, -1},
+      {"right of the bank panel's last column", 26, 30, false, 128, 128, 0, -1},
+      {"right of the list, below the bank panel", 17, 100, false, 128, 128, 0, -1},
+      {"right click, list panel's last column", 17, 20, true, 128, 128, 0, 129},
+      {"right click, lowest swatch's last line", 5, 135, true, 128, 128, 0, 143},
+      {"right click right of the list", 18, 100, true, 128, 128, 1, -1},
+      {"right click on the handle", 5, 7, true, 128, 128, 1, -1},
+      {"right click on the panel's last line", 5, 136, true, 128, 128, 1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Boot(64);
+    ColorEdit = TColorEdit{};
+    SelectPage(0);
+    ColorWindow.Init();
+    SelectPage(2);
+    CurrentTool = 6;
+    Mouse.Show(true);
+    ColorWindow.Show();
+    PlaceCursor(c.x, c.y);
+    Click(c.right ? MouseDevice::kRight : MouseDevice::kLeft);
+    int16_t state = -1;
+    int edit_index = -1;
+    Frame([&](pc::Machine&) {
+      state = MenuState;
+      if (ColorEdit.EditArt.Pointer != nullptr) edit_index = ColorEdit.EditIndex;
+    });
+    // A second right click closes the editor (or the strip) again.
+    if (c.right) Click(MouseDevice::kRight);
+    Stop();
+    EXPECT_EQ(Run(MainLoop), kStopped);
+    EXPECT_EQ(state, c.state);
+    EXPECT_EQ(edit_index, c.edit_index);
+    EXPECT_EQ(ColorWindow.PaletteBase, c.base);
+    EXPECT_EQ(CurrentColor, c.colour);
+    EXPECT_EQ(ColorEdit.EditArt.Pointer, nullptr);
+  }
 }
 
 // A click at line 272 in state 2 enters OptionPanel, which takes only lines
