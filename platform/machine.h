@@ -21,6 +21,7 @@ struct MachineConfig {
   bool mouse_present = true;        // int 33h reset answers FFFFh
   bool vga_present = true;          // int 10h 1A00h answers 1Ah
   bool vesa_present = true;         // int 10h 4F00h fills a "VESA" block
+  bool vesa_signature = true;       // false: 4F00h reports success, but the block lacks "VESA"
   uint32_t largest_free_block = 0;  // 0: the honest figure of the host
   uint16_t granularity_kb = 64;     // 0: mode information cannot be read
   uint32_t video_memory = 1u << 20; // bytes, four planes

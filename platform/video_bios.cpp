@@ -77,7 +77,7 @@ void VideoBios::Vesa(Regs& regs) {
       }
       uint8_t* b = regs.es_di;
       std::memset(b, 0, 256);
-      std::memcpy(b, "VESA", 4);
+      if (m_.config().vesa_signature) std::memcpy(b, "VESA", 4);
       b[4] = 2;  // version 1.2: minor
       b[5] = 1;  //              major
       const uint32_t blocks = vga.MemoryBytes() / 65536;

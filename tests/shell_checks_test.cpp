@@ -44,6 +44,9 @@ TEST_F(ChecksTest, TheFirstFailedCheckEndsTheList) {
       {"exactly 384 KB", [](pc::MachineConfig& c) { c.largest_free_block = 393216; }, 2,
        "- checking basememory... 393216 bytes. failed"},
       {"no vesa", [](pc::MachineConfig& c) { c.vesa_present = false; }, 3, "- checking VESA bios...failed"},
+      // The signature decides, not the function's status.
+      {"vesa block without its signature", [](pc::MachineConfig& c) { c.vesa_signature = false; }, 3,
+       "- checking VESA bios...failed"},
   };
   for (const auto& c : cases) {
     config_ = {};
@@ -123,6 +126,9 @@ TEST_F(ChecksTest, ProbesAnswerAsTheDevicesDo) {
   EXPECT_EQ(std::string(block.begin(), block.begin() + 4), "VESA");
   EXPECT_TRUE(GetVesaModeInfo(0x101, block));
   EXPECT_FALSE(GetVesaModeInfo(0x100, block)) << "only mode 101h is known";
+  config_.vesa_signature = false;
+  Boot();
+  EXPECT_TRUE(GetVesaInfo(block)) << "the BIOS reports success without the signature";
 }
 
 }  // namespace
