@@ -195,7 +195,9 @@ TEST_F(Artwork, EveryGlyphHasInkOnItsOwnBackground) {
         const uint8_t v = At(g, x, y);
         EXPECT_TRUE(v == back || v == ColorText) << "glyph " << c;
         if (v != back) ++ink;
-        if (x == 3 || y == 0) EXPECT_EQ(v, back) << "glyph " << c << " touches its neighbour";
+        if (x == 3 || y == 0) {
+          EXPECT_EQ(v, back) << "glyph " << c << " touches its neighbour";
+        }
       }
     EXPECT_GT(ink, 0) << "glyph " << c << " is empty";
   }

@@ -44,7 +44,9 @@ class CoordWindowTest : public CursorFixture {
           // Plane 0 of the group keeps the artwork: the grid.
           ASSERT_EQ(Pixel(2, lx + 4 * c, ly + 4 * r + k), Art(4 + 4 * c, 5 + 4 * r + k));
         }
-        if (r < 8) ASSERT_EQ(Pixel(2, lx + 4 * c + 1, ly + 4 * r + 3), Art(5 + 4 * c, 8 + 4 * r));
+        if (r < 8) {
+          ASSERT_EQ(Pixel(2, lx + 4 * c + 1, ly + 4 * r + 3), Art(5 + 4 * c, 8 + 4 * r));
+        }
       }
   }
   std::vector<uint8_t> before2_, before3_;

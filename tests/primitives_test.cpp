@@ -176,7 +176,9 @@ TEST_F(PrimitivesTest, PlotClippedDropsPixelsOffTheAllowedLinesAndUnderTheWindow
     const auto changed2 = Changed(2, before2_);
     const auto changed3 = Changed(3, before3_);
     EXPECT_EQ(changed2.size() + changed3.size(), c.drawn ? 1u : 0u);
-    if (c.drawn) EXPECT_EQ(Work(c.x, c.y), kInk);
+    if (c.drawn) {
+      EXPECT_EQ(Work(c.x, c.y), kInk);
+    }
   }
 }
 

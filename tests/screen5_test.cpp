@@ -425,7 +425,9 @@ TEST_F(Screen5Test, SaveOnAFullDiskKeepsTheOldFiles) {
     EXPECT_FALSE(saved);
     EXPECT_EQ(Listing(), listing);
     EXPECT_EQ(ReadHostFile(Host(c.type == 3 ? "PIC.SR5" : "PIC.GE5")), old_picture);
-    if (c.type == 3) EXPECT_EQ(ReadHostFile(Host("PIC.PL5")), old_palette);
+    if (c.type == 3) {
+      EXPECT_EQ(ReadHostFile(Host("PIC.PL5")), old_palette);
+    }
     EXPECT_EQ(machine_->dos.OpenFiles(), 0);
   }
 }
