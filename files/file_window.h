@@ -93,7 +93,7 @@ class TFilewindow {
   bool LoadSR5();
 
   // The PCX picture FileName + ".PCX" on the work page from (0, 0), at most
-  // 256 lines; true in every case (pcx.cpp).
+  // 256 lines; true when it drew a picture (pcx.cpp).
   bool LoadPCX();
 
  private:
