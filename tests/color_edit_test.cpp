@@ -69,7 +69,8 @@ TEST_F(ColorEditTest, InitShowsTheEntryInLevelsAndFillsThePreview) {
   for (const auto& [x, y] : Changed(2, before)) ASSERT_TRUE(x >= kX && x <= kX + 103 && y >= kY && y <= kY + 36);
 }
 
-// Every button from levels (3, 3, 3), in MSX levels; a slider gives
+// Every button from levels (2, 3, 4), three different levels so that a
+// button that hands one bar's level to another shows; a slider gives
 // (offset - 23) div 5, so its right end (offset 63) gives 8, clamped to 7.
 TEST_F(ColorEditTest, EachButtonChangesItsLevel) {
   struct Case {
@@ -77,16 +78,16 @@ TEST_F(ColorEditTest, EachButtonChangesItsLevel) {
     int x, y;
     int r, g, b;
   } cases[] = {
-      {"red minus", 15, 8, 2, 3, 3},         {"red plus", 70, 8, 4, 3, 3},
-      {"green minus", 11, 14, 3, 2, 3},      {"green plus", 76, 22, 3, 4, 3},
-      {"blue minus", 22, 32, 3, 3, 2},       {"blue plus", 65, 24, 3, 3, 4},
-      {"red slider left end", 23, 8, 0, 3, 3}, {"red slider right end", 63, 8, 7, 3, 3},
-      {"green slider", 28, 18, 3, 1, 3},     {"blue slider", 62, 28, 3, 3, 7},
-      {"between the rows", 40, 13, 3, 3, 3},
+      {"red minus", 15, 8, 1, 3, 4},         {"red plus", 70, 8, 3, 3, 4},
+      {"green minus", 11, 14, 2, 2, 4},      {"green plus", 76, 22, 2, 4, 4},
+      {"blue minus", 22, 32, 2, 3, 3},       {"blue plus", 65, 24, 2, 3, 5},
+      {"red slider left end", 23, 8, 0, 3, 4}, {"red slider right end", 63, 8, 7, 3, 4},
+      {"green slider", 28, 18, 2, 1, 4},     {"blue slider", 62, 28, 2, 3, 7},
+      {"between the rows", 40, 13, 2, 3, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Open(27, 27, 27);
+    Open(18, 27, 36);
     ClickThenClose(c.x, c.y);
     EXPECT_EQ(ColorEdit.Red, c.r);
     EXPECT_EQ(ColorEdit.Green, c.g);

@@ -93,14 +93,16 @@ TEST_F(MenuTest, StateTableScrollsFrameByFrame) {
     int16_t to;
     std::vector<uint16_t> starts;
     bool coordinates;  // shown afterwards
+    size_t waits;      // frames before the scroll
   };
   const Case cases[] = {
-      {"closed: opens", 0, 128, 0, 1, Scroll(0, 8), false},
-      {"open, cursor on the picture: closes, tool 1 shows coordinates", 1, 200, 1, 0, Scroll(8, 0), true},
-      {"open, cursor on the picture: closes, tool 6 shows none", 1, 255, 6, 0, Scroll(8, 0), false},
-      {"open, cursor on the strip: expands", 1, 256, 0, 2, Scroll(9, 22), false},
-      {"expanded, cursor on the panel: collapses", 2, 290, 0, 1, Scroll(22, 8), false},
-      {"expanded, cursor on the picture: collapses", 2, 100, 0, 1, Scroll(22, 8), false},
+      {"closed: opens", 0, 128, 0, 1, Scroll(0, 8), false, 0},
+      {"open, cursor on the picture: closes, tool 1 shows coordinates", 1, 200, 1, 0, Scroll(8, 0), true, 0},
+      {"open, cursor on the picture: closes, tool 6 shows none", 1, 255, 6, 0, Scroll(8, 0), false, 0},
+      // One poll sees the buttons up: the panel's values are drawn.
+      {"open, cursor on the strip: expands", 1, 256, 0, 2, Scroll(9, 22), false, 1},
+      {"expanded, cursor on the panel: collapses", 2, 290, 0, 1, Scroll(22, 8), false, 0},
+      {"expanded, cursor on the picture: collapses", 2, 100, 0, 1, Scroll(22, 8), false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,6 +120,7 @@ TEST_F(MenuTest, StateTableScrollsFrameByFrame) {
     const uint16_t old_start = static_cast<uint16_t>(0x8000 + 64 * ViewTop[c.from]);
     ASSERT_GE(host_.starts.size(), c.starts.size());
     const size_t before = host_.starts.size() - c.starts.size();
+    EXPECT_EQ(before, c.waits);
     EXPECT_EQ(std::vector<uint16_t>(host_.starts.begin() + before, host_.starts.end()), c.starts);
     for (size_t i = 0; i < before; ++i) EXPECT_EQ(host_.starts[i], old_start);
     EXPECT_EQ(MenuState, c.to);
