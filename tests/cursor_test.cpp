@@ -39,6 +39,20 @@ TEST_F(CursorTest, PollWithoutChangeDrawsNothing) {
   EXPECT_TRUE(Changed(2, before).empty());
 }
 
+// Regression: a hidden cursor must stay off the page however it moves, or
+// the tools that hide it while they draw would find it in their picture.
+TEST_F(CursorTest, HiddenCursorMovesWithoutDrawing) {
+  const auto before = Snapshot(2);
+  Motion(-30, 12);
+  Mouse.Poll();
+  mouse().SetButton(pc::MouseDevice::kLeft, true);
+  Mouse.Poll();
+  EXPECT_TRUE(Mouse.Moved);
+  EXPECT_EQ(Mouse.X, 98);
+  EXPECT_FALSE(Mouse.Visible);
+  EXPECT_TRUE(Changed(2, before).empty());
+}
+
 TEST_F(CursorTest, ButtonChangeCountsAsMotionForExactlyOnePoll) {
   mouse().SetButton(pc::MouseDevice::kLeft, true);
   Mouse.Poll();

@@ -255,14 +255,21 @@ TEST_F(RubberBandTest, WindowJumpsAwayAfterThePreviewIsRemoved) {
   host_.Idle(2);
   host_.MoveTo(210, 230);  // now over its new place at the bottom
   host_.Idle(2);
-  host_.MoveTo(180, 120);
+  // Where the window is while the cursor stands over the bottom edge, taken
+  // as the cursor leaves for (180, 120).
+  int16_t y_between = -1;
+  host_.steps.push_back([&](pc::Machine& m) {
+    y_between = CoordWindow.Y;
+    m.mouse.AddMotion(180 - Mouse.RawX, 120 - Mouse.RawY);
+  });
   host_.Idle();
   host_.Left(true);
   host_.Left(false);
   host_.Idle(2);
   int16_t x1, y1, x2, y2;
   ASSERT_TRUE(Run([&] { RubberLine(x1, y1, x2, y2); }));
-  EXPECT_EQ(CoordWindow.Y, 0);  // jumped twice
+  EXPECT_EQ(y_between, 211);     // jumped to the bottom
+  EXPECT_EQ(CoordWindow.Y, 0);  // and back
   EXPECT_TRUE(CoordWindow.Shown);
   EXPECT_EQ(x2, 180);
   EXPECT_EQ(y2, 120);
