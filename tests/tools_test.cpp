@@ -202,6 +202,41 @@ TEST_F(ToolsTest, EllipseToolDrawsTheOutline) {
   ExpectPainted(want);
 }
 
+// The window stays at the top (neither end comes near it) over part of the
+// final line and ellipse: the tools take it away while they draw, so the
+// shapes are whole once it goes.
+TEST_F(ToolsTest, FinalLineAndEllipseRunUnderTheShownWindow) {
+  RepeatLines = false;
+  for (int tool = 0; tool < 2; ++tool) {
+    SCOPED_TRACE(tool == 0 ? "line" : "ellipse");
+    std::set<Point> want;
+    if (tool == 0) {
+      DrawLine(118, 5, 140, 60, CurrentColor, ModeSet);  // the same line drawn with no window
+      const Page drawn = PictureNow();
+      for (int i = 0; i < 256 * 256; ++i)
+        if (drawn[i] != before_[i]) want.insert({i % 256, i / 256});
+      FillPage(kBase);
+    } else {
+      EllipsePoints(110, 60, 40, 30, [&](int16_t x, int16_t y) { want.insert({x, y}); });
+    }
+    ASSERT_TRUE(std::any_of(want.begin(), want.end(),
+                            [](Point p) { return p.first >= 124 && p.second <= 45; }));
+    CoordWindow.Show();
+    const int x1 = tool == 0 ? 118 : 110, y1 = tool == 0 ? 5 : 60;
+    const int x2 = tool == 0 ? 140 : 150, y2 = tool == 0 ? 60 : 90;
+    StartAt(x1, y1);
+    host_.Left(false);
+    AddLine(host_, x2, y2);
+    host_.Idle(2);
+    ASSERT_TRUE(Run(tool == 0 ? LineTool : EllipseTool));
+    EXPECT_EQ(CoordWindow.Y, 0);
+    EXPECT_TRUE(CoordWindow.Shown);
+    ExpectPainted(want);
+    FillPage(kBase);
+    host_.steps.clear();
+  }
+}
+
 TEST_F(ToolsTest, EllipseToolOnTheCentreLineDrawsNothing) {
   StartAt(100, 100);
   host_.Left(false);
