@@ -9,6 +9,7 @@
 #include "display/pages.h"
 #include "files/strings.h"
 #include "panels/coord_window.h"
+#include "panels/dialog.h"
 #include "platform/bus.h"
 #include "shell/keyboard.h"
 #include "shell/piq.h"
@@ -115,7 +116,10 @@ void TCursor::SaveUnder(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 void TCursor::Redraw() {
   if (!Moved) return;
   ClipToPicture(false);
-  if (Under.Pointer) PutBlock(UnderX, UnderY, Under.Pointer);
+  // The background goes back with every byte: a PCX picture keeps its own
+  // values, 0 included, and a transparent restore would leave the cursor's
+  // colours on those pixels.
+  if (Under.Pointer) PutBlockOpaque(UnderX, UnderY, Under.Pointer);
   SaveUnder(X, Y, static_cast<int16_t>(X + 7), static_cast<int16_t>(Y + 7));
   // Zero bytes of the picture leave the background visible.
   if (CursorShape.Pointer) PutBlock(X, Y, CursorShape.Pointer);
@@ -128,7 +132,7 @@ void TCursor::Show(bool v) {
   const bool clip = ClipOn;
   ClipToPicture(false);
   if (!v) {
-    if (Under.Pointer) PutBlock(UnderX, UnderY, Under.Pointer);
+    if (Under.Pointer) PutBlockOpaque(UnderX, UnderY, Under.Pointer);
   } else {
     // Redraw puts this fresh background back, saves it again and draws.
     SaveUnder(X, Y, static_cast<int16_t>(X + 7), static_cast<int16_t>(Y + 7));

@@ -12,7 +12,7 @@ class CursorTest : public CursorFixture {
   void SetUp() override {
     CursorFixture::SetUp();
     PatternPage(2);
-    PatternPage(3, 0x80);  // no byte 0: the restore skips it
+    PatternPage(3, 0x80);  // other values than page 2's
     MakeCursorShape();
   }
   // Motion added now is read by the next poll.
@@ -192,6 +192,23 @@ TEST_F(CursorTest, MovingRestoresTheOldPlaceAndDrawsAtTheNew) {
     EXPECT_GE(p.first, 60);
     EXPECT_GE(p.second, 53);
   }
+  Mouse.Show(false);
+  EXPECT_TRUE(Changed(2, before).empty());
+}
+
+// Regression: a loaded PCX picture may hold pixel value 0; moving or hiding
+// the cursor must put those pixels back, not leave the cursor's colours.
+TEST_F(CursorTest, ZeroPixelsUnderTheCursorComeBack) {
+  for (int y = 50; y < 58; ++y)
+    for (int x = 40; x < 48; ++x) SetPixel(2, x, y, 0);
+  const auto before = Snapshot(2);
+  PlaceCursor(40, 50);
+  Mouse.Show(true);
+  ASSERT_FALSE(Changed(2, before).empty());
+  Motion(20, 0);
+  Mouse.Poll();
+  for (int y = 50; y < 58; ++y)
+    for (int x = 40; x < 48; ++x) EXPECT_EQ(Pixel(2, x, y), 0) << x << "," << y;
   Mouse.Show(false);
   EXPECT_TRUE(Changed(2, before).empty());
 }
