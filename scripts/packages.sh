@@ -1,0 +1,33 @@
+# Sourced by run.sh, test.sh and .ci/run: the Debian packages Piq+ needs, and
+# the step that installs the missing ones when we run as root (or can sudo).
+
+build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev)
+# The tests also drive the real window under Xvfb and make sample pictures
+# with tools other than Piq+ (ImageMagick, Pillow).
+test_packages=("${build_packages[@]}" xvfb xauth xdotool x11-apps x11-utils imagemagick python3 python3-pil)
+
+# ensure_packages WHO PACKAGE...: installs the missing ones; without the
+# rights to do so, names them and goes on (the build then says what fails).
+ensure_packages() {
+  local who=$1
+  shift
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
+  local sudo=()
+  if [[ $(id -u) -ne 0 ]]; then
+    if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+      sudo=(sudo)
+    else
+      echo "$who: missing Debian packages: ${missing[*]}" >&2
+      echo "$who: install them with: sudo apt-get install ${missing[*]} (or run this as root)" >&2
+      return 1
+    fi
+  fi
+  echo "$who: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
