@@ -13,36 +13,21 @@
 #include "display/vga_mode.h"
 #include "platform/bus.h"
 #include "platform/machine.h"
+#include "tests/test_machine.h"
 
 namespace {
 
-class CopyHost : public pc::Host {
- public:
-  void OnRetrace(pc::Machine&) override {}
-  void OnDelay(pc::Machine&, uint32_t) override {}
-  void OnKeyWait(pc::Machine&) override { throw pc::RunEnded{0}; }
-  void OnText(pc::Machine&, std::string_view) override {}
-  void OnModeSet(pc::Machine&, uint8_t) override {}
-};
-
 struct CopyRig {
-  CopyHost host;
-  std::unique_ptr<pc::Machine> m;
+  testpc::QuietPc quiet;
 
   CopyRig() {
-    m = std::make_unique<pc::Machine>(pc::MachineConfig{}, &host);
-    pc::SetCurrent(m.get());
     InitGraphics();
     WindowGranularity = 64;
     SelectPage(0);
     for (uint32_t a = 0; a < 0x10000; ++a)
-      for (int p = 0; p < 4; ++p) m->vga.SetPlaneAt(p, a, static_cast<uint8_t>(a * 5 + p * 3));
+      for (int p = 0; p < 4; ++p) quiet.machine->vga.SetPlaneAt(p, a, static_cast<uint8_t>(a * 5 + p * 3));
   }
-  ~CopyRig() {
-    m.reset();
-    pc::SetCurrent(nullptr);
-    WindowGranularity = 0;
-  }
+  ~CopyRig() { WindowGranularity = 0; }
 };
 
 constexpr size_t kPageBytes = 64 * 1024;  // 16 KB in each of four planes

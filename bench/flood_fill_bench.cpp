@@ -17,30 +17,18 @@
 #include "drawing/flood_fill.h"
 #include "drawing/primitives.h"
 #include "platform/machine.h"
+#include "tests/test_machine.h"
 
 namespace {
 
 constexpr uint8_t kA = 128, kB = 137, kWall = 129;
 
-class QuietHost : public pc::Host {
- public:
-  void OnRetrace(pc::Machine&) override {}
-  void OnDelay(pc::Machine&, uint32_t) override {}
-  void OnKeyWait(pc::Machine&) override { throw pc::RunEnded{1}; }
-  void OnText(pc::Machine&, std::string_view) override {}
-  void OnModeSet(pc::Machine&, uint8_t) override {}
-};
-
 struct Pc {
-  QuietHost host;
-  std::unique_ptr<pc::Machine> machine;
+  testpc::QuietPc quiet;
   Pc() {
-    machine = std::make_unique<pc::Machine>(pc::MachineConfig{}, &host);
-    pc::SetCurrent(machine.get());
     InitGraphics();
     SelectPage(2);
   }
-  ~Pc() { pc::SetCurrent(nullptr); }
 };
 
 using Picture = std::vector<uint8_t>;

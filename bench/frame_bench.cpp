@@ -10,25 +10,14 @@
 
 #include "platform/bus.h"
 #include "platform/machine.h"
+#include "tests/test_machine.h"
 
 namespace {
 
-class QuietHost : public pc::Host {
- public:
-  void OnRetrace(pc::Machine&) override {}
-  void OnDelay(pc::Machine&, uint32_t) override {}
-  void OnKeyWait(pc::Machine&) override { throw pc::RunEnded{0}; }
-  void OnText(pc::Machine&, std::string_view) override {}
-  void OnModeSet(pc::Machine&, uint8_t) override {}
-};
-
 struct Rig {
-  QuietHost host;
-  std::unique_ptr<pc::Machine> m;
+  testpc::QuietPc quiet;
 
   Rig() {
-    m = std::make_unique<pc::Machine>(pc::MachineConfig{}, &host);
-    pc::SetCurrent(m.get());
     pc::Regs r;
     r.ax = 0x13;
     pc::Interrupt(0x10, r);
@@ -48,7 +37,7 @@ struct Rig {
     pc::Out(0x3C1, 0x41);
     pc::Out(0x3C2, 0x07);
     for (uint32_t a = 0; a < 0x10000; ++a)
-      for (int p = 0; p < 4; ++p) m->vga.SetPlaneAt(p, a, static_cast<uint8_t>(a * 4 + p * 7));
+      for (int p = 0; p < 4; ++p) quiet.machine->vga.SetPlaneAt(p, a, static_cast<uint8_t>(a * 4 + p * 7));
     // Display start inside page 2 with the strip below it, as the editor shows it.
     pc::OutW(0x3D4, 0x880C);
     pc::OutW(0x3D4, 0x000D);
@@ -57,7 +46,6 @@ struct Rig {
     while (!(pc::In(0x3DA) & 8)) {
     }
   }
-  ~Rig() { pc::SetCurrent(nullptr); }
 };
 
 constexpr size_t kPixels = 256 * 256;
@@ -66,7 +54,7 @@ void BM_ComposeFrame(benchmark::State& state) {
   Rig rig;
   std::vector<uint32_t> out(kPixels);
   for (auto _ : state) {
-    rig.m->vga.ComposeFrame(out.data());
+    rig.quiet.machine->vga.ComposeFrame(out.data());
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -94,7 +82,7 @@ void BM_ComposeToCopyRatio(benchmark::State& state) {
   Clock::duration compose{}, copy{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    rig.m->vga.ComposeFrame(out.data());
+    rig.quiet.machine->vga.ComposeFrame(out.data());
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
     const auto t1 = Clock::now();

@@ -13,35 +13,20 @@
 #include "drawing/primitives.h"
 #include "panels/cursor.h"
 #include "platform/machine.h"
+#include "tests/test_machine.h"
 #include "shell/piq.h"
 
 namespace {
 
-class QuietHost : public pc::Host {
- public:
-  void OnRetrace(pc::Machine&) override {}
-  void OnDelay(pc::Machine&, uint32_t) override {}
-  void OnKeyWait(pc::Machine&) override { throw pc::RunEnded{0}; }
-  void OnText(pc::Machine&, std::string_view) override {}
-  void OnModeSet(pc::Machine&, uint8_t) override {}
-};
-
 struct Rig {
-  QuietHost host;
-  std::unique_ptr<pc::Machine> m;
+  testpc::QuietPc quiet;
   Rig() {
-    m = std::make_unique<pc::Machine>(pc::MachineConfig{}, &host);
-    pc::SetCurrent(m.get());
     WindowGranularity = 64;
     InitGraphics();
     PageLines = 256;
     SelectPage(2);
   }
-  ~Rig() {
-    SelectPage(0);
-    m.reset();
-    pc::SetCurrent(nullptr);
-  }
+  ~Rig() { SelectPage(0); }
 };
 
 void BM_FillSpanLine(benchmark::State& state) {
@@ -72,7 +57,7 @@ void BM_CursorPollWithMotion(benchmark::State& state) {
   Mouse.Show(true);
   int dx = 1;
   for (auto _ : state) {
-    rig.m->mouse.AddMotion(dx, 0);
+    rig.quiet.machine->mouse.AddMotion(dx, 0);
     if (Mouse.X >= 250) dx = -1;
     if (Mouse.X <= 5) dx = 1;
     Mouse.Poll();

@@ -6,6 +6,7 @@
 
 #include "platform/bus.h"
 #include "platform/machine.h"
+#include "tests/test_machine.h"
 
 namespace {
 
@@ -27,18 +28,13 @@ class InputHost : public pc::Host {
 class DevicesInput : public ::testing::Test {
  protected:
   void Build(bool mouse_present = true) {
-    pc::SetCurrent(nullptr);
-    machine_.reset();
+    testpc::DropMachine(machine_);
     pc::MachineConfig config;
     config.mouse_present = mouse_present;
-    machine_ = std::make_unique<pc::Machine>(config, &host_);
-    pc::SetCurrent(machine_.get());
+    machine_ = testpc::MakeCurrentMachine(host_, config);
   }
   void SetUp() override { Build(); }
-  void TearDown() override {
-    pc::SetCurrent(nullptr);
-    machine_.reset();
-  }
+  void TearDown() override { testpc::DropMachine(machine_); }
   pc::Regs Int(uint8_t vector, uint16_t ax) {
     pc::Regs r;
     r.ax = ax;

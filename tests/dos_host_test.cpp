@@ -21,6 +21,7 @@
 
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "tests/test_machine.h"
 
 namespace fs = std::filesystem;
 namespace dos = pc::dos;
@@ -54,18 +55,15 @@ class DosView : public ::testing::Test {
     Start(root_);
   }
   void TearDown() override {
-    pc::SetCurrent(nullptr);
-    machine_.reset();
+    testpc::DropMachine(machine_);
     std::error_code ec;
     fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(root_, ec);
   }
   void Start(const fs::path& dir, pc::MachineConfig config = {}) {
-    pc::SetCurrent(nullptr);
-    machine_.reset();
+    testpc::DropMachine(machine_);
     config.working_dir = dir.string();
-    machine_ = std::make_unique<pc::Machine>(config, &host_);
-    pc::SetCurrent(machine_.get());
+    machine_ = testpc::MakeCurrentMachine(host_, config);
   }
   static void Put(const fs::path& p, const std::string& content) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);

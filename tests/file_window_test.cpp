@@ -35,6 +35,7 @@
 #include "shell/log.h"
 #include "shell/piq.h"
 #include "tests/cursor_fixture.h"
+#include "tests/test_machine.h"
 
 namespace {
 
@@ -156,8 +157,7 @@ class FileWindowTest : public ::testing::Test {
     fs::create_directory(work_);
     pc::MachineConfig config;
     config.working_dir = work_.string();
-    machine_ = std::make_unique<pc::Machine>(config, &host_);
-    pc::SetCurrent(machine_.get());
+    machine_ = testpc::MakeCurrentMachine(host_, config);
     ResetGlobals();
     WindowGranularity = 64;
     InitGraphics();
@@ -198,8 +198,7 @@ class FileWindowTest : public ::testing::Test {
     Mouse.Done();
     ResetGlobals();
     SelectPage(0);
-    pc::SetCurrent(nullptr);
-    machine_.reset();
+    testpc::DropMachine(machine_);
     std::error_code ec;
     fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(root_, ec);
@@ -226,11 +225,8 @@ class FileWindowTest : public ::testing::Test {
     DebugMode = false;
   }
 
-  static uint32_t Address(int page, int x, int y) {
-    return static_cast<uint32_t>(page) * 0x4000 + static_cast<uint32_t>(y) * 64 + static_cast<uint32_t>(x) / 4;
-  }
-  uint8_t Pixel(int page, int x, int y) { return machine_->vga.PlaneAt(x & 3, Address(page, x, y)); }
-  void SetPixel(int page, int x, int y, uint8_t v) { machine_->vga.SetPlaneAt(x & 3, Address(page, x, y), v); }
+  uint8_t Pixel(int page, int x, int y) { return testpc::PagePixel(machine_->vga, page, x, y); }
+  void SetPixel(int page, int x, int y, uint8_t v) { testpc::SetPagePixel(machine_->vga, page, x, y, v); }
   std::vector<uint8_t> Snapshot(int page) {
     std::vector<uint8_t> s(256 * 256);
     for (int y = 0; y < 256; ++y)

@@ -18,17 +18,9 @@
 #include "display/vga_mode.h"
 #include "panels/color_window.h"
 #include "platform/machine.h"
+#include "tests/test_machine.h"
 
 namespace files_test {
-
-class QuietHost : public pc::Host {
- public:
-  void OnRetrace(pc::Machine&) override {}
-  void OnDelay(pc::Machine&, uint32_t) override {}
-  void OnKeyWait(pc::Machine&) override { throw pc::RunEnded{1}; }
-  void OnText(pc::Machine&, std::string_view) override {}
-  void OnModeSet(pc::Machine&, uint8_t) override {}
-};
 
 using Bytes = std::vector<uint8_t>;
 using Page = std::vector<uint8_t>;  // 256 x 256 pixels, line by line
@@ -55,8 +47,7 @@ class MachineTest : public ::testing::Test {
     dir_ = MakeTempDir("piq-files");
     pc::MachineConfig config;
     config.working_dir = dir_.string();
-    machine_ = std::make_unique<pc::Machine>(config, &host_);
-    pc::SetCurrent(machine_.get());
+    machine_ = testpc::MakeCurrentMachine(host_, config);
     WindowGranularity = 64;
     InitGraphics();
     ColorWindow.PaletteBase = 128;
@@ -65,8 +56,7 @@ class MachineTest : public ::testing::Test {
   void TearDown() override {
     SelectPage(0);
     ColorWindow.PaletteBase = 128;
-    pc::SetCurrent(nullptr);
-    machine_.reset();
+    testpc::DropMachine(machine_);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -116,7 +106,7 @@ class MachineTest : public ::testing::Test {
     return b;
   }
 
-  QuietHost host_;
+  testpc::QuietHost host_;
   std::filesystem::path dir_;
   std::unique_ptr<pc::Machine> machine_;
 };

@@ -32,6 +32,7 @@
 #include "shell/keyboard.h"
 #include "shell/log.h"
 #include "shell/piq.h"
+#include "tests/test_machine.h"
 
 namespace menu_test {
 
@@ -67,8 +68,7 @@ class MenuFixture : public ::testing::Test {
     pc::MachineConfig config;
     config.granularity_kb = granularity_kb;
     config.video_memory = video_memory;
-    machine_ = std::make_unique<pc::Machine>(config, &host_);
-    pc::SetCurrent(machine_.get());
+    machine_ = testpc::MakeCurrentMachine(host_, config);
     ResetGlobals();
     WindowGranularity = granularity_kb;
     InitGraphics();
@@ -97,8 +97,7 @@ class MenuFixture : public ::testing::Test {
     FreeBlock(ColorWindow.BankUnder);
     ResetGlobals();
     SelectPage(0);
-    pc::SetCurrent(nullptr);
-    machine_.reset();
+    testpc::DropMachine(machine_);
     host_.frames.clear();
     host_.starts.clear();
     host_.retraces = host_.idle = 0;
@@ -134,11 +133,8 @@ class MenuFixture : public ::testing::Test {
   pc::Vga& vga() { return machine_->vga; }
   pc::MouseDevice& mouse() { return machine_->mouse; }
 
-  static uint32_t Address(int page, int x, int y) {
-    return static_cast<uint32_t>(page) * 0x4000 + static_cast<uint32_t>(y) * 64 + static_cast<uint32_t>(x) / 4;
-  }
-  uint8_t Pixel(int page, int x, int y) { return vga().PlaneAt(x & 3, Address(page, x, y)); }
-  void SetPixel(int page, int x, int y, uint8_t v) { vga().SetPlaneAt(x & 3, Address(page, x, y), v); }
+  uint8_t Pixel(int page, int x, int y) { return testpc::PagePixel(vga(), page, x, y); }
+  void SetPixel(int page, int x, int y, uint8_t v) { testpc::SetPagePixel(vga(), page, x, y, v); }
 
   // Artwork pixel (x, y) of the stand-in, y = 0..511; never 0 but in the
   // cursor's transparent diagonal.

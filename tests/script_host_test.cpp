@@ -16,6 +16,7 @@
 #include "frontends/common/script.h"
 #include "frontends/common/script_host.h"
 #include "platform/machine.h"
+#include "tests/test_machine.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ class ScriptHostTest : public ::testing::Test {
     host_ = std::make_unique<front::ScriptHost>(std::move(script), out_, err_);
     pc::MachineConfig config;
     config.working_dir = dir_.string();
-    machine_ = std::make_unique<pc::Machine>(config, host_.get());
-    pc::SetCurrent(machine_.get());
+    machine_ = testpc::MakeCurrentMachine(*host_, config);
   }
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
@@ -41,8 +41,7 @@ class ScriptHostTest : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override {
-    machine_.reset();
-    pc::SetCurrent(nullptr);
+    testpc::DropMachine(machine_);
     fs::remove_all(dir_);
   }
   // Calls OnRetrace; true when the hook ended the run, status in *status.

@@ -17,6 +17,7 @@
 #include "platform/machine.h"
 #include "shell/keyboard.h"
 #include "shell/log.h"
+#include "tests/test_machine.h"
 
 namespace spine_test {
 
@@ -93,8 +94,7 @@ class SpineTest : public ::testing::Test {
       CloseLog();
     }
     ResetGlobals();
-    pc::SetCurrent(nullptr);
-    machine_.reset();
+    testpc::DropMachine(machine_);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -104,8 +104,7 @@ class SpineTest : public ::testing::Test {
   pc::Machine& Boot() {
     config_.working_dir = dir_.string();
     if (config_.program_path.empty()) config_.program_path = (dir_ / "PIQ.EXE").string();
-    machine_ = std::make_unique<pc::Machine>(config_, &host_);
-    pc::SetCurrent(machine_.get());
+    machine_ = testpc::MakeCurrentMachine(host_, config_);
     ResetGlobals();
     WindowGranularity = config_.granularity_kb;
     return *machine_;
@@ -124,12 +123,8 @@ class SpineTest : public ::testing::Test {
 
   pc::Vga& vga() { return machine_->vga; }
   // Pixel (x, y) of page p, read straight from the card's planes.
-  uint8_t PagePixel(int page, int x, int y) {
-    return vga().PlaneAt(x & 3, static_cast<uint32_t>(page) * 0x4000 + static_cast<uint32_t>(y) * 64 + x / 4);
-  }
-  void SetPagePixel(int page, int x, int y, uint8_t v) {
-    vga().SetPlaneAt(x & 3, static_cast<uint32_t>(page) * 0x4000 + static_cast<uint32_t>(y) * 64 + x / 4, v);
-  }
+  uint8_t PagePixel(int page, int x, int y) { return testpc::PagePixel(vga(), page, x, y); }
+  void SetPagePixel(int page, int x, int y, uint8_t v) { testpc::SetPagePixel(vga(), page, x, y, v); }
 
   pc::MachineConfig config_;
   RecordingHost host_;

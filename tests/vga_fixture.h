@@ -10,6 +10,7 @@
 
 #include "platform/bus.h"
 #include "platform/machine.h"
+#include "tests/test_machine.h"
 
 namespace vgatest {
 
@@ -47,15 +48,11 @@ inline constexpr ModeEntry kModeTable[23] = {
 class VgaFixture : public ::testing::Test {
  protected:
   void SetUp() override { Build(pc::MachineConfig{}); }
-  void TearDown() override {
-    pc::SetCurrent(nullptr);
-    machine.reset();
-  }
+  void TearDown() override { testpc::DropMachine(machine); }
 
   void Build(const pc::MachineConfig& config) {
     pc::SetCurrent(nullptr);
-    machine = std::make_unique<pc::Machine>(config, &host);
-    pc::SetCurrent(machine.get());
+    machine = testpc::MakeCurrentMachine(host, config);
   }
 
   pc::Vga& vga() { return machine->vga; }
@@ -110,7 +107,7 @@ class VgaFixture : public ::testing::Test {
     for (int p = 0; p < pages; ++p)
       for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x)
-          vga().SetPlaneAt(x & 3, p * 0x4000 + y * 64 + x / 4, PagePixel(p, x, y));
+          testpc::SetPagePixel(vga(), p, x, y, PagePixel(p, x, y));
   }
   static uint8_t PagePixel(int page, int x, int y) { return static_cast<uint8_t>(x + 3 * y + 17 * page); }
 
