@@ -5,28 +5,14 @@
 # of 3 % of one core.
 # Usage: bench/idle_cpu.sh [BUILD_DIR] [SECONDS]
 set -u
-BUILD=$(cd "${1:-build}" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib/e2e.sh"
+e2e_start idle "${1:-build}"
 SECONDS_IDLE=${2:-10}
 PIQ=$BUILD/piq
 [[ -x $PIQ ]] || { echo "idle_cpu: $PIQ not built" >&2; exit 2; }
 command -v Xvfb >/dev/null || { echo "idle_cpu: Xvfb is not installed" >&2; exit 2; }
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/piq-idle.XXXXXX")
-xvfb_pid=
-piq_pid=
-cleanup() {
-  [[ -n $piq_pid ]] && kill "$piq_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $tmp/display ]] && break; sleep 0.1; done
-[[ -s $tmp/display ]] || { echo "idle_cpu: Xvfb did not start" >&2; exit 2; }
-export DISPLAY=:$(head -n 1 "$tmp/display")
+start_xvfb || { echo "idle_cpu: $xvfb_error" >&2; exit 2; }
 
 "$PIQ" </dev/null >/dev/null 2>"$tmp/piq.err" &
 piq_pid=$!

@@ -9,22 +9,12 @@
 # DAC entry in MSX levels, the stroke, and the rest of the picture untouched.
 # Args: BUILD_DIR SOURCE_DIR.
 set -u
-BUILD=$(cd "${1:?build directory}" && pwd)
-BIN=$BUILD/piq-script
-[[ -x $BIN ]] || { echo "FAIL: $BIN not built"; exit 1; }
-# Debian's python3-pil lives with the system interpreter.
-PY=python3
-for p in /usr/bin/python3 python3; do
-  if "$p" -c 'import PIL' 2>/dev/null; then PY=$p; break; fi
-done
-"$PY" -c 'import PIL' 2>/dev/null || { echo "FAIL: python3-pil missing"; exit 1; }
-[[ -f $BUILD/PIQMENU.PCX ]] || { echo "FAIL: no PIQMENU.PCX beside $BIN"; exit 1; }
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/piq-e2e-colour.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-prog=$tmp/prog
-mkdir -p "$prog" "$tmp/work"
-cp "$BUILD"/*.PCX "$prog"/
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.sh"
+e2e_start e2e-colour "${1:-}"
+need_piq_script
+need_pil
+program_dir
+need_artwork
 
 # Cursor positions (the first move pushes it to the top-left corner of the
 # view, (0, 16) with the strip open): (8, 266) the freehand icon; with the
@@ -130,11 +120,8 @@ frames 2
 release right
 frames 3
 S
-(cd "$tmp/work" && PIQ_PROGRAM_DIR=$prog timeout 120 "$BIN" "$tmp/colour.txt" >"$tmp/out" 2>"$tmp/err")
-status=$?
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-[[ $status -eq 0 ]] || fail "exit status $status ($(cat "$tmp/err"))"
+run_script colour
+[[ $status -eq 0 ]] || fail "exit status $status ($err)"
 for f in closed colour bank editor edited shut drawn dragged low; do
   [[ -f $tmp/work/$f.png ]] || fail "no $f.png: the program ended early"
 done
@@ -272,8 +259,4 @@ for e in errors[:30]:
 sys.exit(1 if errors else 0)
 PY
 
-if [[ $failures -ne 0 ]]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "ok"
+end_report "ok"

@@ -8,21 +8,12 @@
 # picture in them must be the one on page 2. Args: BUILD_DIR SOURCE_DIR;
 # KEEP=dir keeps the pictures there.
 set -u
-BUILD=$(cd "${1:?build directory}" && pwd)
-BIN=$BUILD/piq-script
-[[ -x $BIN ]] || { echo "FAIL: $BIN not built"; exit 1; }
-PY=python3
-for p in /usr/bin/python3 python3; do
-  if "$p" -c 'import PIL' 2>/dev/null; then PY=$p; break; fi
-done
-"$PY" -c 'import PIL' 2>/dev/null || { echo "FAIL: python3-pil missing"; exit 1; }
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/piq-e2e-files.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-prog=$tmp/prog
-mkdir -p "$prog" "$tmp/work"
-cp "$BUILD"/*.PCX "$prog"/ 2>/dev/null || true
-[[ -f $prog/PIQMENU.PCX ]] || { echo "FAIL: no PIQMENU.PCX beside $BIN"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.sh"
+e2e_start e2e-files "${1:-}"
+need_piq_script
+need_pil
+program_dir
+need_artwork
 
 "$PY" - "$BIN" "$prog" "$tmp/work" "${KEEP:-}" <<'PY'
 import os, shutil, subprocess, sys

@@ -10,21 +10,12 @@
 # the screen composed from the video memory pages as the display start of
 # the menu state shows them. Args: BUILD_DIR SOURCE_DIR.
 set -u
-BUILD=$(cd "${1:?build directory}" && pwd)
-BIN=$BUILD/piq-script
-[[ -x $BIN ]] || { echo "FAIL: $BIN not built"; exit 1; }
-[[ -f $BUILD/PIQMENU.PCX ]] || { echo "FAIL: $BUILD/PIQMENU.PCX missing"; exit 1; }
-PY=python3
-for p in /usr/bin/python3 python3; do
-  if "$p" -c 'import PIL' 2>/dev/null; then PY=$p; break; fi
-done
-"$PY" -c 'import PIL' 2>/dev/null || { echo "FAIL: python3-pil missing"; exit 1; }
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/piq-e2e-menu.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-prog=$tmp/prog
-mkdir -p "$prog" "$tmp/work"
-cp "$BUILD"/*.PCX "$prog"/
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.sh"
+e2e_start e2e-menu "${1:-}"
+need_piq_script
+need_pil
+program_dir
+need_artwork
 
 # Cursor positions are worked out from the top-left corner it is first
 # pushed to: (0, 16) with the strip open.
@@ -136,11 +127,8 @@ release left
 frames 50
 shot never.png
 S
-(cd "$tmp/work" && PIQ_PROGRAM_DIR=$prog timeout 120 "$BIN" "$tmp/menu.txt" >"$tmp/out" 2>"$tmp/err")
-status=$?
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-[[ $status -eq 0 ]] || fail "exit status $status ($(cat "$tmp/err"))"
+run_script menu
+[[ $status -eq 0 ]] || fail "exit status $status ($err)"
 [[ -f $tmp/work/never.png ]] && fail "the program was still running after yes"
 for f in start closed expanded option drawn slot2 back quit; do
   [[ -f $tmp/work/$f.png ]] || fail "no $f.png: the program ended early"
@@ -264,4 +252,4 @@ for e in errors[:20]:
 sys.exit(1 if errors else 0)
 PY
 
-[[ $failures -eq 0 ]] && echo "PASS" || exit 1
+end_report "PASS"

@@ -4,31 +4,10 @@
 # failing on its own, bad script lines, screenshots, and that two runs of one
 # script give the same pictures. Args: BUILD_DIR SOURCE_DIR.
 set -u
-BUILD=$(cd "${1:?build directory}" && pwd)
-BIN=$BUILD/piq-script
-[[ -x $BIN ]] || { echo "FAIL: $BIN not built"; exit 1; }
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/piq-script-runs.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# A program directory of its own with the program's files, and a working
-# directory of its own, so that runs in parallel do not meet.
-prog=$tmp/prog
-mkdir -p "$prog" "$tmp/work"
-cp "$BUILD"/*.PCX "$prog"/ 2>/dev/null || true
-
-# run NAME ARGS...: script in $tmp/NAME.txt; sets out, err, status.
-run() {
-  local name=$1
-  shift
-  (cd "$tmp/work" && PIQ_PROGRAM_DIR=$prog timeout 120 "$BIN" "$tmp/$name.txt" "$@" \
-      >"$tmp/$name.out" 2>"$tmp/$name.err")
-  status=$?
-  out=$(cat "$tmp/$name.out")
-  err=$(cat "$tmp/$name.err")
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.sh"
+e2e_start script-runs "${1:-}"
+need_piq_script
+program_dir
 
 has_line() {  # NAME TEXT: the output has TEXT as a whole line
   grep -qxF -- "$2" "$tmp/$1.out" || fail "$1: no line '$2' in the output"
@@ -73,7 +52,7 @@ frames 2
 release left
 frames 200
 S
-run full /debug
+run_script full /debug
 [[ $status -eq 0 ]] || fail "full: exit status $status (stderr: $err)"
 has_line full "Piq+ version 0.9ß - MSX Image designer for the PC"
 has_line full "$(printf -- '-%.0s' $(seq 79))"
@@ -102,7 +81,7 @@ fi
 mkdir -p "$tmp/first"
 mv "$tmp/work/"*.png "$tmp/first/"
 rm -f "$prog/PIQ_LOG.TXT"
-run full
+run_script full
 [[ $status -eq 0 ]] || fail "rerun: exit status $status"
 for f in start art question; do
   cmp -s "$tmp/first/$f.png" "$tmp/work/$f.png" || fail "rerun: $f.png differs from the first run"
@@ -112,7 +91,7 @@ done
 # --- Each failed check ends the program after its own line.
 check_fails() {  # NAME HOST-LINE LAST-LINE
   printf 'host %s\nframes 1\nkey enter\nframes 50\n' "$2" >"$tmp/$1.txt"
-  run "$1"
+  run_script "$1"
   [[ $status -eq 0 ]] || fail "$1: exit status $status"
   [[ $(tail -n 1 "$tmp/$1.out") == "$3" ]] || fail "$1: last line is '$(tail -n 1 "$tmp/$1.out")', not '$3'"
   grep -q "Hit the" "$tmp/$1.out" && fail "$1: the key wait came after a failed check"
@@ -126,19 +105,19 @@ check_fails novesa "vesa off" "- checking VESA bios...failed"
 
 # --- Memory one byte above the limit passes.
 printf 'host memory 393217\nframes 1\n' >"$tmp/justmem.txt"
-run justmem
+run_script justmem
 has_line justmem "- checking basememory... 393217 bytes. Ok"
 
 # --- No mode information: no granularity line, and the program still runs.
 printf 'host granularity 0\nframes 1\nkey enter\nframes 300\nshot nogran.png\n' >"$tmp/nogran.txt"
-run nogran
+run_script nogran
 [[ $status -eq 0 ]] || fail "nogran: exit status $status (stderr: $err)"
 grep -q "Window granularity" "$tmp/nogran.out" && fail "nogran: a granularity line without mode information"
 [[ $(png_header "$tmp/work/nogran.png") == "256x256 depth 8 type 2" ]] || fail "nogran: no screenshot"
 
 # --- A bad line ends the run before the program starts, naming the line.
 printf 'frames 1\n# fine so far\nfly 3\n' >"$tmp/bad.txt"
-run bad
+run_script bad
 [[ $status -eq 2 ]] || fail "bad: exit status $status, not 2"
 [[ $err == *"line 3"* ]] || fail "bad: the message does not name line 3: $err"
 [[ -z $out ]] || fail "bad: the program ran: $out"
@@ -149,12 +128,8 @@ run bad
 
 # --- An unwritable screenshot ends the run with status 1.
 printf 'frames 1\nshot %s/no/such/dir/a.png\n' "$tmp" >"$tmp/noshot.txt"
-run noshot
+run_script noshot
 [[ $status -eq 1 ]] || fail "noshot: exit status $status, not 1"
 [[ $err == *"line 2"* ]] || fail "noshot: the message does not name line 2: $err"
 
-if ((failures)); then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all script runs passed"
+end_report "all script runs passed"

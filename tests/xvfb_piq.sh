@@ -5,52 +5,23 @@
 # the mouse and move it, press a key, Escape, answer the quit question with
 # the mouse, and expect exit status 0. Args: BUILD_DIR SOURCE_DIR.
 set -u
-BUILD=$(cd "${1:?build directory}" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.sh"
+e2e_start xvfb "${1:-}"
 PIQ=$BUILD/piq
-SCRIPT=$BUILD/piq-script
 
 if ! command -v Xvfb >/dev/null; then
   echo "SKIP: Xvfb is not installed (Debian package xvfb); the real-window test did not run"
   exit 0
 fi
 command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (the CI script installs it)"; exit 1; }
-# Debian's python3 has python3-pil; a python3 earlier on PATH may not.
-py=
-for p in /usr/bin/python3 python3; do
-  if command -v "$p" >/dev/null && "$p" -c 'import PIL' 2>/dev/null; then py=$p; break; fi
-done
-[[ -n $py ]] || { echo "FAIL: no python3 with PIL (Debian package python3-pil)"; exit 1; }
+need_pil
 command -v import >/dev/null || command -v xwd >/dev/null ||
   { echo "FAIL: neither import (imagemagick) nor xwd (x11-apps) is installed"; exit 1; }
-[[ -x $PIQ && -x $SCRIPT ]] || { echo "FAIL: piq or piq-script not built in $BUILD"; exit 1; }
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/piq-xvfb.XXXXXX")
-xvfb_pid=
-piq_pid=
-cleanup() {
-  [[ -n $piq_pid ]] && kill "$piq_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+[[ -x $PIQ && -x $BIN ]] || { echo "FAIL: piq or piq-script not built in $BUILD"; exit 1; }
 die() { echo "FAIL: $*"; [[ -f $tmp/piq.err ]] && sed 's/^/  piq stderr: /' "$tmp/piq.err" | tail -20; exit 1; }
 
-prog=$tmp/prog
-mkdir -p "$prog"
-cp "$BUILD"/*.PCX "$prog"/ 2>/dev/null || true
-
-# Xvfb picks a free display itself and writes its number to fd 3, so tests
-# in parallel never meet on one display.
-Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $tmp/display ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || die "Xvfb did not start: $(cat "$tmp/xvfb.err")"
-  sleep 0.1
-done
-[[ -s $tmp/display ]] || die "Xvfb gave no display number"
-export DISPLAY=:$(head -n 1 "$tmp/display")
+program_dir
+start_xvfb -noreset || die "$xvfb_error"
 
 # The expected pictures, from the headless runner: the screen after start-up,
 # and after 10 x 5 mickeys of motion.
@@ -63,22 +34,55 @@ move 10 5
 frames 3
 shot expect_moved.png
 S
-(cd "$tmp" && PIQ_PROGRAM_DIR=$prog timeout 60 "$SCRIPT" expect.txt >/dev/null 2>"$tmp/script.err") ||
+(cd "$tmp" && PIQ_PROGRAM_DIR=$prog timeout 60 "$BIN" expect.txt >/dev/null 2>"$tmp/script.err") ||
   die "piq-script could not make the expected pictures: $(cat "$tmp/script.err")"
 
-# Scale 2: the window is 512 x 512 and one mickey is two host pixels.
-(cd "$tmp" && PIQ_PROGRAM_DIR=$prog PIQ_SCALE=2 PIQ_ASPECT=1:1 PIQ_FULLSCREEN=0 \
-   exec "$PIQ" </dev/null >"$tmp/piq.out" 2>"$tmp/piq.err") &
-piq_pid=$!
+# start_piq WHICH [NAME=VALUE...]: piq at scale 2 (the window is 512 x 512
+# and one mickey is two host pixels) with the settings given; piq_pid is piq
+# itself (the subshell execs it), win its window once it is open.
+start_piq() {
+  local which=$1
+  shift
+  (cd "$tmp" && export PIQ_PROGRAM_DIR="$prog" PIQ_SCALE=2 "$@" &&
+     exec "$PIQ" </dev/null >"$tmp/piq.out" 2>"$tmp/piq.err") &
+  piq_pid=$!
+  win=
+  for _ in $(seq 150); do
+    win=$(xdotool search --name '^Piq\+' 2>/dev/null | head -n 1)
+    [[ -n $win ]] && break
+    kill -0 "$piq_pid" 2>/dev/null || die "piq ended before its $which window opened"
+    sleep 0.1
+  done
+  [[ -n $win ]] || die "no $which piq window within 15 s"
+}
 
-win=
-for _ in $(seq 150); do
-  win=$(xdotool search --name '^Piq\+' 2>/dev/null | head -n 1)
-  [[ -n $win ]] && break
-  kill -0 "$piq_pid" 2>/dev/null || die "piq ended before its window opened"
-  sleep 0.1
-done
-[[ -n $win ]] || die "no piq window within 15 s"
+# piq_ended TENTHS: status is piq's exit status once it ended within TENTHS
+# tenths of a second, empty when it still runs.
+piq_ended() {
+  status=
+  for _ in $(seq "$1"); do
+    if ! kill -0 "$piq_pid" 2>/dev/null; then
+      wait "$piq_pid"
+      status=$?
+      return
+    fi
+    sleep 0.1
+  done
+}
+
+# captured YES|NO: within 3 s the window title says the mouse is captured
+# (YES) or is not (NO).
+captured() {
+  local now
+  for _ in $(seq 30); do
+    [[ $(xdotool getwindowname "$win") == *captured* ]] && now=YES || now=NO
+    [[ $now == "$1" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start_piq first PIQ_ASPECT=1:1 PIQ_FULLSCREEN=0
 grep -q "Hit the \[ANYKEY\]" "$tmp/piq.out" || die "no text phase on the terminal"
 
 grab() {  # FILE: the window's picture, brought back to 256 x 256
@@ -87,7 +91,7 @@ grab() {  # FILE: the window's picture, brought back to 256 x 256
   else
     xwd -id "$win" -silent >"$tmp/raw.xwd" 2>/dev/null && convert "xwd:$tmp/raw.xwd" "$tmp/raw.png" || return 1
   fi
-  "$py" - "$tmp/raw.png" "$1" <<'P'
+  "$PY" - "$tmp/raw.png" "$1" <<'P'
 import sys
 from PIL import Image
 im = Image.open(sys.argv[1]).convert("RGB")
@@ -98,7 +102,7 @@ P
 }
 
 same() {  # A B: the number of differing pixels, 0 when equal
-  "$py" - "$1" "$2" <<'P'
+  "$PY" - "$1" "$2" <<'P'
 import sys
 from PIL import Image, ImageChops
 a = Image.open(sys.argv[1]).convert("RGB")
@@ -143,31 +147,19 @@ wait_for "$tmp/expect_start.png"
 xdotool mousemove --window "$win" 256 256
 sleep 0.2
 xdotool click 1
-for _ in $(seq 30); do
-  [[ $(xdotool getwindowname "$win") == *captured* ]] && break
-  sleep 0.1
-done
-[[ $(xdotool getwindowname "$win") == *captured* ]] || die "the click did not capture the mouse"
+captured YES || die "the click did not capture the mouse"
 xdotool mousemove_relative -- 20 10
 wait_for "$tmp/expect_moved.png"
 
 # Ctrl+F10 releases the mouse; motion then no longer reaches the program, and
 # the next click captures it again without reaching the program either.
 xdotool key ctrl+F10
-for _ in $(seq 30); do
-  [[ $(xdotool getwindowname "$win") != *captured* ]] && break
-  sleep 0.1
-done
-[[ $(xdotool getwindowname "$win") != *captured* ]] || die "Ctrl+F10 did not release the mouse"
+captured NO || die "Ctrl+F10 did not release the mouse"
 xdotool mousemove --window "$win" 100 100
 sleep 0.3
 wait_for "$tmp/expect_moved.png"
 xdotool click 1
-for _ in $(seq 30); do
-  [[ $(xdotool getwindowname "$win") == *captured* ]] && break
-  sleep 0.1
-done
-[[ $(xdotool getwindowname "$win") == *captured* ]] || die "a second click did not capture the mouse again"
+captured YES || die "a second click did not capture the mouse again"
 sleep 0.3
 wait_for "$tmp/expect_moved.png"
 
@@ -187,15 +179,7 @@ if kill -0 "$piq_pid" 2>/dev/null; then
   xdotool click 1
 fi
 
-status=
-for _ in $(seq 100); do
-  if ! kill -0 "$piq_pid" 2>/dev/null; then
-    wait "$piq_pid"
-    status=$?
-    break
-  fi
-  sleep 0.1
-done
+piq_ended 100
 [[ -n $status ]] || die "piq did not end after the quit question was answered"
 piq_pid=
 [[ $status -eq 0 ]] || die "piq ended with status $status"
@@ -203,18 +187,8 @@ piq_pid=
 # A close request (SDL turns SIGTERM into one, as it does the close button)
 # puts Escape into the keyboard buffer: the quit question comes up. A second
 # one within two seconds ends the run at once.
-(cd "$tmp" && PIQ_PROGRAM_DIR=$prog PIQ_SCALE=2 exec "$PIQ" </dev/null >"$tmp/piq.out" 2>"$tmp/piq.err") &
-piq_pid=$!
-win=
-for _ in $(seq 150); do
-  win=$(xdotool search --name '^Piq\+' 2>/dev/null | head -n 1)
-  [[ -n $win ]] && break
-  kill -0 "$piq_pid" 2>/dev/null || die "piq ended before its second window opened"
-  sleep 0.1
-done
-[[ -n $win ]] || die "no second piq window within 15 s"
+start_piq second
 wait_for "$tmp/expect_start.png"
-# piq_pid is piq itself (the subshell execs it).
 kill -TERM "$piq_pid"
 changed=
 for _ in $(seq 25); do
@@ -224,15 +198,7 @@ for _ in $(seq 25); do
 done
 [[ -n $changed ]] || die "the close request did not bring up the quit question"
 kill -TERM "$piq_pid"
-status=
-for _ in $(seq 50); do
-  if ! kill -0 "$piq_pid" 2>/dev/null; then
-    wait "$piq_pid"
-    status=$?
-    break
-  fi
-  sleep 0.1
-done
+piq_ended 50
 [[ -n $status ]] || die "a second close request did not end piq"
 piq_pid=
 [[ $status -eq 0 ]] || die "piq ended with status $status after two close requests"
