@@ -1,0 +1,641 @@
+// Loaders and the script parser against damaged input: valid PCX and
+// screen-5 files made here, then cut short, bit-flipped, given extreme header
+// fields or runs past their end, and fed to the loaders as the program calls
+// them; random and mutated script texts fed to the parser. Every case must
+// end without a crash (the sanitizer build catches stray accesses), draw only
+// where the caller lets the picture go, and change the DAC only as the file
+// says. The mutations come from fixed seeds, so a failure repeats.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/pages.h"
+#include "display/palette.h"
+#include "files/file_window.h"
+#include "files/pcx.h"
+#include "files/screen5.h"
+#include "frontends/common/script.h"
+#include "panels/color_window.h"
+#include "tests/files_test_support.h"
+#include "tests/test_machine.h"
+
+namespace {
+
+using files_test::Bytes;
+using files_test::WriteHostFile;
+
+constexpr int kWindowLines = 1024;  // four pages of 256 lines behind the CPU window
+using Window = std::vector<uint8_t>;  // kWindowLines x 256 pixels, window line by line
+
+uint16_t WordAt(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+void SetWord(Bytes& b, size_t at, uint16_t v) {
+  b[at] = static_cast<uint8_t>(v);
+  b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+class LoaderRobustnessTest : public files_test::MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    before_.resize(kWindowLines * 256);
+    for (int line = 0; line < kWindowLines; ++line)
+      for (int x = 0; x < 256; ++x) {
+        const uint8_t v = static_cast<uint8_t>(x * 7 + line * 13 + (line >> 8) * 101);
+        before_[line * 256 + x] = v;
+        testpc::SetPagePixel(machine_->vga, line / 256, x, line % 256, v);
+      }
+    dac_ = SetArbitraryDac(33);
+  }
+
+  uint8_t Pixel(int line, int x) const { return testpc::PagePixel(machine_->vga, line / 256, x, line % 256); }
+
+  // Compares the window with `expected` and puts `before_` back wherever the
+  // load changed it, so the next case starts from the same pages.
+  void ExpectWindowAndRestore(const Window& expected, const std::string& what) {
+    int faults = 0;
+    for (int line = 0; line < kWindowLines; ++line)
+      for (int x = 0; x < 256; ++x) {
+        const uint8_t got = Pixel(line, x);
+        const size_t i = static_cast<size_t>(line) * 256 + x;
+        if (got != expected[i] && faults++ < 3)
+          ADD_FAILURE() << what << ": page " << line / 256 << " pixel " << x << "," << line % 256 << " is "
+                        << int(got) << ", expected " << int(expected[i]);
+        if (got != before_[i]) testpc::SetPagePixel(machine_->vga, line / 256, x, line % 256, before_[i]);
+      }
+  }
+
+  void ExpectDacAndRestore(const DacBlock& expected, const std::string& what) {
+    const DacBlock now = ReadDac();
+    EXPECT_EQ(now, expected) << what << ": DAC";
+    if (now != dac_) WriteDacBlock(dac_);
+  }
+
+  void ExpectNothingLeftOpen(const std::string& what) {
+    EXPECT_EQ(machine_->dos.OpenFiles(), 0) << what;
+    EXPECT_EQ(WorkPage, expected_page_) << what;
+  }
+
+  Window before_;
+  DacBlock dac_;
+  int16_t expected_page_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// PCX
+
+// The three ways the program loads a PCX picture.
+struct PcxCaller {
+  const char* name;
+  int16_t page;
+  int16_t end_line;
+  bool file_window;  // through TFilewindow::LoadPCX
+};
+constexpr PcxCaller kPcxCallers[] = {
+    {"file window", 3, 256, true},
+    {"menu graphics", 0, 512, false},
+    {"title picture", 1, 0, false},
+};
+
+// A PCX file: header, run-length data of `line_bytes` bytes a line (the
+// bytes past the width are padding), runs carried on across line ends, and
+// with `palette` the marker byte and 768 palette bytes.
+struct PcxSeed {
+  std::string name;
+  Bytes file;
+  int width, height;
+  std::vector<uint8_t> pixels;  // width x height, line by line
+  bool palette;
+};
+
+PcxSeed MakePcx(const std::string& name, int width, int height, int line_bytes, bool palette, uint32_t seed,
+                bool noisy) {
+  PcxSeed s{name, Bytes(128, 0), width, height, {}, palette};
+  std::mt19937 rng(seed);
+  Bytes& f = s.file;
+  f[0] = 0x0A;
+  f[1] = 5;
+  f[2] = 1;
+  f[3] = 8;
+  SetWord(f, 4, 0);
+  SetWord(f, 6, 0);
+  SetWord(f, 8, static_cast<uint16_t>(width - 1));
+  SetWord(f, 10, static_cast<uint16_t>(height - 1));
+  f[65] = 1;
+  SetWord(f, 66, static_cast<uint16_t>(line_bytes));
+  Bytes stream;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < line_bytes; ++x) {
+      uint8_t v;
+      if (x >= width) v = 0xEE;  // padding: never drawn
+      else if (noisy) v = static_cast<uint8_t>(rng());
+      else v = static_cast<uint8_t>(((x / 9) * 37 + (y / 5) * 11) ^ (y % 3 == 0 ? 0xC3 : 0));
+      if (x < width) s.pixels.push_back(v);
+      stream.push_back(v);
+    }
+  for (size_t i = 0; i < stream.size();) {
+    size_t n = 1;
+    while (i + n < stream.size() && n < 63 && stream[i + n] == stream[i]) ++n;
+    if (n > 1 || stream[i] >= 0xC0) {
+      f.push_back(static_cast<uint8_t>(0xC0 | n));
+      f.push_back(stream[i]);
+    } else {
+      f.push_back(stream[i]);
+    }
+    i += n;
+  }
+  if (palette) {
+    f.push_back(0x0C);
+    for (int i = 0; i < 768; ++i) f.push_back(static_cast<uint8_t>(255 - i * 7));
+  }
+  return s;
+}
+
+std::vector<PcxSeed> PcxSeeds() {
+  std::vector<PcxSeed> seeds;
+  seeds.push_back(MakePcx("256x212", 256, 212, 256, true, 1, false));
+  seeds.push_back(MakePcx("201x150 padded", 201, 150, 202, true, 2, false));
+  seeds.push_back(MakePcx("320x100 no palette", 320, 100, 320, false, 3, false));
+  seeds.push_back(MakePcx("256x512 noise", 256, 512, 256, true, 4, true));
+  seeds.push_back(MakePcx("7x3", 7, 3, 8, true, 5, false));
+  return seeds;
+}
+
+class PcxRobustnessTest : public LoaderRobustnessTest {
+ protected:
+  // Loads `file` as `caller` does and checks the outcome against what its
+  // header allows. Returns whether the load reported a picture.
+  bool LoadAndCheck(const Bytes& file, const PcxCaller& caller, const std::string& what_in,
+                    const PcxSeed* exact = nullptr) {
+    const std::string what = what_in + " via " + caller.name + " (" + std::to_string(file.size()) + " bytes)";
+    WriteHostFile(Host("PIC.PCX"), file);
+    SelectPage(caller.page);
+    expected_page_ = caller.page;
+    bool drew;
+    if (caller.file_window) {
+      TFilewindow window;
+      window.FileName = "PIC";
+      drew = window.LoadPCX();
+      EXPECT_EQ(window.PictureBuffer, nullptr) << what;
+    } else {
+      PcxReader reader;
+      drew = PcxLoad("PIC.PCX", 0, 0, caller.end_line, reader);
+      EXPECT_EQ(reader.ReadBuffer, nullptr) << what;
+      EXPECT_EQ(reader.File, -1) << what;
+    }
+    ExpectNothingLeftOpen(what);
+
+    // Only a header the loader accepts lets anything be drawn.
+    const bool header = file.size() >= kPcxHeaderSize;
+    const bool accepted = header && file[2] == 1 && file[3] == 8 && file[65] <= 1;
+    int width = 0, height = 0;
+    if (header) {
+      width = WordAt(file, 8) - WordAt(file, 4) + 1;
+      height = WordAt(file, 10) - WordAt(file, 6) + 1;
+    }
+    if (drew) {
+      EXPECT_TRUE(accepted && width >= 1 && height >= 1 && file.size() > kPcxHeaderSize)
+          << what << ": a picture drawn from a header that does not allow one";
+    }
+
+    // The lines the picture may reach: its height, the caller's end line
+    // and the window from the work page down, never round to page 0.
+    int lines = caller.end_line == 0 ? height : std::min<int>(caller.end_line, height);
+    lines = std::max(0, std::min(lines, kWindowLines - 256 * caller.page));
+    const int columns = std::min(width, 256);
+    Window expected = before_;
+    const int first = 256 * caller.page;
+    if (drew) {
+      for (int line = first; line < first + lines; ++line)
+        for (int x = 0; x < columns; ++x) {
+          const size_t i = static_cast<size_t>(line) * 256 + x;
+          if (exact) expected[i] = exact->pixels[static_cast<size_t>(line - first) * exact->width + x];
+          else expected[i] = Pixel(line, x);  // anything may come there
+        }
+    }
+    ExpectWindowAndRestore(expected, what);
+
+    // The colours are the file's last 768 bytes, taken only with a picture
+    // and only when the file holds that many bytes behind its header.
+    DacBlock dac = dac_;
+    if (drew && file.size() >= kPcxHeaderSize + kPcxPaletteSize)
+      for (size_t i = 0; i < 768; ++i) dac[i] = file[file.size() - 768 + i] >> 2;
+    ExpectDacAndRestore(dac, what);
+    return drew;
+  }
+};
+
+TEST_F(PcxRobustnessTest, ValidFilesDrawTheirPictureThroughEveryCaller) {
+  for (const PcxSeed& seed : PcxSeeds())
+    for (const PcxCaller& caller : kPcxCallers)
+      EXPECT_TRUE(LoadAndCheck(seed.file, caller, seed.name, &seed)) << seed.name << " via " << caller.name;
+}
+
+TEST_F(PcxRobustnessTest, FilesCutShortAtEveryBoundary) {
+  for (const PcxSeed& seed : PcxSeeds()) {
+    const size_t size = seed.file.size();
+    std::vector<size_t> cuts = {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 64, 65, 66, 67, 127, 128, 129, 130, 131,
+                                895, 896, 897, size - 769, size - 768, size - 767, size - 1,
+                                32768 + 127, 32768 + 128, 32768 + 129, 65536 + 128};
+    std::mt19937 rng(11);
+    for (int i = 0; i < 4; ++i) cuts.push_back(rng() % size);
+    int n = 0;
+    for (size_t cut : cuts) {
+      if (cut >= size) continue;
+      const Bytes file(seed.file.begin(), seed.file.begin() + static_cast<std::ptrdiff_t>(cut));
+      LoadAndCheck(file, kPcxCallers[n++ % 3], seed.name + " cut at " + std::to_string(cut));
+    }
+  }
+}
+
+TEST_F(PcxRobustnessTest, ExtremeAndReversedHeaderFields) {
+  const uint16_t values[] = {0, 1, 255, 256, 257, 511, 512, 0x7FFF, 0x8000, 0xFFFE, 0xFFFF};
+  const std::vector<PcxSeed> seeds = PcxSeeds();
+  int n = 0;
+  for (const PcxSeed& seed : {seeds[0], seeds[1], seeds[4]}) {
+    for (size_t field : {4, 6, 8, 10, 66})
+      for (uint16_t v : values) {
+        Bytes file = seed.file;
+        SetWord(file, field, v);
+        LoadAndCheck(file, kPcxCallers[n++ % 3], seed.name + " word " + std::to_string(field) + " = " + std::to_string(v));
+      }
+    // Both corners at once: the largest picture, reversed ones, one pixel.
+    const std::array<uint16_t, 5> corners[] = {
+        {0, 0, 0xFFFF, 0xFFFF, 0xFFFF}, {0xFFFF, 0xFFFF, 0, 0, 0},       {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 1},
+        {1, 1, 0, 0, 0},               {0x8000, 0x8000, 0x7FFF, 0x7FFF, 0}, {0, 0, 0xFFFF, 0, 0},
+        {0, 0, 0, 0xFFFF, 0xFFFF},     {100, 300, 355, 811, 0},          {0x7FFF, 0, 0x80FF, 0x01FF, 0x0100}};
+    for (const auto& c : corners)
+      for (const PcxCaller& caller : kPcxCallers) {
+        Bytes file = seed.file;
+        for (int i = 0; i < 5; ++i) SetWord(file, i < 4 ? 4 + 2 * i : 66, c[i]);
+        LoadAndCheck(file, caller, seed.name + " corners " + std::to_string(c[0]) + "," + std::to_string(c[1]) +
+                                       "-" + std::to_string(c[2]) + "," + std::to_string(c[3]));
+      }
+    // Encoding, bits per pixel and planes the loader must refuse or take.
+    for (size_t at : {2, 3, 65})
+      for (uint8_t v : {0, 1, 2, 3, 4, 8, 24, 255}) {
+        Bytes file = seed.file;
+        file[at] = v;
+        LoadAndCheck(file, kPcxCallers[n++ % 3], seed.name + " byte " + std::to_string(at) + " = " + std::to_string(v));
+      }
+  }
+}
+
+TEST_F(PcxRobustnessTest, HeaderOnlyRunsPastTheEndAndLongFiles) {
+  const PcxSeed seed = PcxSeeds()[0];
+  const Bytes header(seed.file.begin(), seed.file.begin() + 128);
+  std::vector<std::pair<std::string, Bytes>> cases;
+  cases.push_back({"zero-length", {}});
+  cases.push_back({"header only", header});
+  Bytes b = header;
+  b.push_back(0xC5);  // a run whose value is missing
+  cases.push_back({"header and a run byte", b});
+  b = header;
+  b.insert(b.end(), 768, 0xFF);  // the palette alone, read as pixel data too
+  cases.push_back({"header and palette", b});
+  // Runs of 63 on and on: 1 MB of pixels from a 70000-byte file, far past
+  // the picture's last line and past every caller's end line.
+  b = header;
+  while (b.size() < 70000) {
+    b.push_back(0xFF);
+    b.push_back(static_cast<uint8_t>(b.size()));
+  }
+  cases.push_back({"70000 bytes of long runs", b});
+  for (uint16_t height : {uint16_t{0xFFFF}, uint16_t{1023}, uint16_t{767}}) {
+    Bytes tall = b;
+    SetWord(tall, 10, height);
+    cases.push_back({"70000 bytes of runs, Ymax " + std::to_string(height), tall});
+  }
+  // The last bytes of a valid file turned into runs that never end.
+  b = seed.file;
+  std::fill(b.end() - 800, b.end(), 0xFF);
+  cases.push_back({"tail of run bytes", b});
+  b = seed.file;
+  b.push_back(0xFF);
+  cases.push_back({"a run byte appended", b});
+  // Random bytes behind a valid header, long enough for three buffer fills.
+  std::mt19937 rng(21);
+  b = header;
+  SetWord(b, 10, 0xFFFF);
+  while (b.size() < 100000) b.push_back(static_cast<uint8_t>(rng()));
+  cases.push_back({"100000 random bytes", b});
+  for (const auto& [name, file] : cases)
+    for (const PcxCaller& caller : kPcxCallers) LoadAndCheck(file, caller, name);
+}
+
+TEST_F(PcxRobustnessTest, RandomBitFlipsAndOverwrites) {
+  const std::vector<PcxSeed> seeds = PcxSeeds();
+  std::mt19937 rng(31);
+  int n = 0;
+  for (const PcxSeed& seed : seeds) {
+    const int rounds = seed.file.size() > 100000 ? 8 : 24;
+    for (int round = 0; round < rounds; ++round) {
+      Bytes file = seed.file;
+      std::ostringstream what;
+      what << seed.name << " round " << round << ":";
+      const int flips = 1 + static_cast<int>(rng() % 8);
+      for (int i = 0; i < flips; ++i) {
+        // Half of the flips go into the header, where they matter most.
+        const size_t at = rng() % 2 ? rng() % 128 : rng() % file.size();
+        const int bit = static_cast<int>(rng() % 8);
+        file[at] ^= static_cast<uint8_t>(1 << bit);
+        what << " flip " << at << "." << bit;
+      }
+      if (round % 4 == 3) {
+        const size_t at = 128 + rng() % (file.size() - 128);
+        const size_t count = std::min<size_t>(1 + rng() % 300, file.size() - at);
+        for (size_t i = 0; i < count; ++i) file[at + i] = static_cast<uint8_t>(rng() % 3 ? 0xC0 | rng() : rng());
+        what << " overwrite " << at << "+" << count;
+      }
+      LoadAndCheck(file, kPcxCallers[n++ % 3], what.str());
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Screen 5
+
+class Screen5RobustnessTest : public LoaderRobustnessTest {
+ protected:
+  void SetUp() override {
+    LoaderRobustnessTest::SetUp();
+    expected_page_ = 3;
+  }
+  void TearDown() override {
+    ColorWindow.PaletteBase = 128;
+    LoaderRobustnessTest::TearDown();
+  }
+
+  static void Put(const std::filesystem::path& path, const Bytes* bytes) {
+    std::error_code ec;
+    if (bytes) WriteHostFile(path, *bytes);
+    else std::filesystem::remove(path, ec);
+  }
+
+  // Loads `picture` (absent when null) as .GE5, or as .SR5 beside `pl5`,
+  // onto page 3 with palette `bank`, and checks page 3, the other pages and
+  // the DAC against what the file holds.
+  void LoadAndCheck(const Bytes* picture, const Bytes* pl5, bool sr5, int bank, const std::string& what_in) {
+    const std::string what = what_in + (sr5 ? " as .SR5" : " as .GE5") + " bank " + std::to_string(bank) +
+                             (picture ? " (" + std::to_string(picture->size()) + " bytes)" : " (missing)");
+    Put(Host("PIC.GE5"), sr5 ? nullptr : picture);
+    Put(Host("PIC.SR5"), sr5 ? picture : nullptr);
+    Put(Host("PIC.PL5"), pl5);
+    const uint8_t base = static_cast<uint8_t>(128 + 16 * bank);
+    ColorWindow.PaletteBase = base;
+    SelectPage(3);
+    TFilewindow window;
+    window.FileName = "PIC";
+    window.FileType = sr5 ? 3 : 4;
+    const bool loaded = sr5 ? window.LoadSR5() : window.LoadGE5();
+    EXPECT_EQ(window.PictureBuffer, nullptr) << what;
+    EXPECT_EQ(window.File, -1) << what;
+    ExpectNothingLeftOpen(what);
+    EXPECT_EQ(loaded, picture != nullptr) << what;
+
+    // The bytes behind the 7-byte header, at most the buffer's worth.
+    Bytes data;
+    if (picture && picture->size() > kBsaveHeaderSize)
+      data.assign(picture->begin() + kBsaveHeaderSize,
+                  picture->begin() + std::min<size_t>(picture->size(), kBsaveHeaderSize + TFilewindow::kPictureBufferSize));
+    if (loaded) {
+      EXPECT_EQ(window.BytesRead, data.size()) << what;
+    }
+    const bool marked = data.size() >= kScreen5PictureBytes + 7 &&
+                        std::memcmp(data.data() + kScreen5PictureBytes, kForeignDataMark, 7) == 0;
+    const int lines = !marked && data.size() >= 27393 && data.size() <= 33023 ? 256 : 212;
+
+    Window expected = before_;
+    if (loaded)
+      for (int y = 0; y < lines; ++y)
+        for (int x = 0; x < 256; ++x) {
+          const size_t at = 128 * static_cast<size_t>(y) + x / 2;
+          const uint8_t b = at < data.size() ? data[at] : 0;
+          expected[(3 * 256 + y) * 256 + x] = static_cast<uint8_t>(base + (x % 2 ? b & 15 : b >> 4));
+        }
+    ExpectWindowAndRestore(expected, what);
+
+    DacBlock dac = dac_;
+    auto decode = [&](const uint8_t* entry, int index) {
+      uint8_t r, g, b;
+      DecodePaletteEntry(entry, r, g, b);
+      dac[3 * index] = r;
+      dac[3 * index + 1] = g;
+      dac[3 * index + 2] = b;
+    };
+    if (loaded && !sr5 && data.size() >= kScreen5PaletteBytes)
+      for (int i = 0; i < 16; ++i) decode(&data[data.size() - 32 + 2 * i], base + i);
+    if (loaded && sr5 && pl5 && pl5->size() >= kPl5Bytes)
+      for (int i = 0; i < 128; ++i) decode(&(*pl5)[2 * i], 128 + i);
+    ExpectDacAndRestore(dac, what);
+  }
+};
+
+// A header (any header: the loaders skip it) and `count` bytes of picture,
+// then whatever pattern fills the rest.
+Bytes Screen5File(size_t count, uint32_t seed) {
+  Bytes f(BsaveHeader, BsaveHeader + kBsaveHeaderSize);
+  std::mt19937 rng(seed);
+  for (size_t i = 0; i < count; ++i) f.push_back(static_cast<uint8_t>(i < 27136 ? (i * 37) ^ (i >> 7) : rng()));
+  return f;
+}
+
+Bytes Pl5(size_t count) {
+  Bytes f;
+  for (size_t i = 0; i < count; ++i) f.push_back(static_cast<uint8_t>(i * 53 + 7));
+  return f;
+}
+
+TEST_F(Screen5RobustnessTest, FilesOfEveryInterestingLength) {
+  const size_t lengths[] = {0,     1,     6,     7,     8,     38,    39,    40,    27142, 27143, 27144,
+                            27174, 27175, 27176, 27399, 27400, 27401, 30375, 32775, 33030, 33031, 33032,
+                            65507, 65508, 65509, 65510, 70000};
+  const Bytes pl5 = Pl5(256);
+  int n = 0;
+  for (size_t length : lengths) {
+    const Bytes file = length < 7 ? Bytes(BsaveHeader, BsaveHeader + length) : Screen5File(length - 7, 41);
+    const int bank = n++ % 8;
+    LoadAndCheck(&file, nullptr, false, bank, "length " + std::to_string(length));
+    LoadAndCheck(&file, &pl5, true, bank, "length " + std::to_string(length));
+  }
+  LoadAndCheck(nullptr, nullptr, false, 0, "no file");
+  LoadAndCheck(nullptr, &pl5, true, 5, "no file");
+}
+
+TEST_F(Screen5RobustnessTest, PaletteFilesOfEveryLengthAndStrangeHeaders) {
+  const Bytes picture = Screen5File(27136, 51);
+  for (size_t count : {size_t{0}, size_t{1}, size_t{255}, size_t{256}, size_t{257}, size_t{70000}}) {
+    const Bytes pl5 = Pl5(count);
+    LoadAndCheck(&picture, &pl5, true, static_cast<int>(count % 8), "palette file of " + std::to_string(count));
+  }
+  std::mt19937 rng(52);
+  for (int round = 0; round < 6; ++round) {
+    Bytes file = Screen5File(27168 + round * 1500, 53 + round);
+    for (int i = 0; i < 7; ++i) file[i] = static_cast<uint8_t>(rng());
+    LoadAndCheck(&file, nullptr, round % 2 == 1, round, "random header, round " + std::to_string(round));
+  }
+}
+
+TEST_F(Screen5RobustnessTest, ForeignDataMarksWholeAndBroken) {
+  std::mt19937 rng(61);
+  const size_t lengths[] = {27136 + 6, 27136 + 7, 27400, 30368, 33023, 40000, 65501, 70000};
+  for (size_t length : lengths) {
+    for (bool whole : {true, false}) {
+      Bytes file = Screen5File(length, 62);
+      const size_t room = std::min<size_t>(7, length - 27136);
+      std::memcpy(file.data() + 7 + 27136, kForeignDataMark, room);
+      if (!whole) file[7 + 27136 + rng() % room] ^= static_cast<uint8_t>(1 << (rng() % 8));
+      LoadAndCheck(&file, nullptr, false, static_cast<int>(length % 8),
+                   std::string(whole ? "mark" : "broken mark") + " in " + std::to_string(length));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Script parser
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t eol = text.find('\n', start);
+    if (eol == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, eol - start));
+    start = eol + 1;
+  }
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += lines[i] + "\n";
+  return text;
+}
+
+// Parses `text` and checks the outcome: a script whose commands carry
+// increasing line numbers within the text, or an error that names a line
+// such that every line before it parses and the line itself fails.
+void CheckScript(const std::string& text, int depth = 0) {
+  front::Script script;
+  std::string error;
+  const bool ok = front::ParseScript(text, script, error, "/base");
+  const std::vector<std::string> lines = SplitLines(text);
+  const std::string shown = ::testing::PrintToString(text);
+  if (ok) {
+    int last = 0;
+    for (const front::Command& c : script.commands) {
+      EXPECT_GT(c.line, last) << shown;
+      EXPECT_LE(c.line, static_cast<int>(lines.size())) << shown;
+      last = c.line;
+      if (c.op == front::Op::Shot || c.op == front::Op::Page) {
+        EXPECT_FALSE(c.path.empty()) << shown;
+      }
+      if (c.op == front::Op::Frames) {
+        EXPECT_GE(c.a, 1) << shown;
+      }
+      if (c.op == front::Op::Page) {
+        EXPECT_TRUE(c.a >= 0 && c.a <= 255) << shown;
+      }
+      if (c.op == front::Op::Key) {
+        EXPECT_EQ(c.keys.size(), 1u) << shown;
+      }
+    }
+    return;
+  }
+  int number = 0;
+  ASSERT_EQ(std::sscanf(error.c_str(), "line %d (", &number), 1) << shown << " gave " << error;
+  ASSERT_GE(number, 1) << shown << " gave " << error;
+  ASSERT_LE(number, static_cast<int>(lines.size())) << shown << " gave " << error;
+  if (depth > 0) return;
+  front::Script before;
+  std::string none;
+  EXPECT_TRUE(front::ParseScript(JoinLines(lines, number - 1), before, none, "/base"))
+      << shown << ": the lines before the one named fail on their own: " << none;
+  std::string again;
+  EXPECT_FALSE(front::ParseScript(JoinLines(lines, number), before, again, "/base")) << shown;
+  EXPECT_EQ(again, error) << shown;
+}
+
+const char* const kScriptLines[] = {
+    "host mouse off", "host vga on", "host vesa off", "host memory 393216", "host granularity 4",
+    "host granularity 64", "host memory 4294967295", "# comment", "", "   \t", "frames 3", "frames 100000000",
+    "move -5 +7", "move -32768 32767", "press left", "release right", "key shift+f1", "key ctrl+alt+del",
+    "key +", "key shift++", "key kp_enter", "key #", "type Hi!", "type a b\tc", "shot out/a.png",
+    "page 2 /tmp/p.png", "page 255 x", "\xEF\xBB\xBF" "frames 1", "frames 1\r",
+};
+const char* const kScriptPieces[] = {
+    "host", "mouse", "memory", "granularity", "frames", "move", "press", "release", "key", "type", "shot",
+    "page", "left", "right", "on", "off", "0", "-1", "+", "-", "+-5", "--5", "99999999999999999999", "65",
+    "4294967296", "shift+", "ctrl+", "alt+", "f12", "\t", " ", "  ", "\r", "\xFF", "\x80", "\x01", "#", "\"",
+    "\xEF\xBB\xBF", "/", "..", "a.png",
+};
+
+TEST(ScriptRobustness, RandomAndMutatedScriptsParseOrNameALine) {
+  std::mt19937 rng(71);
+  auto pick_line = [&]() -> std::string {
+    return kScriptLines[rng() % (sizeof kScriptLines / sizeof *kScriptLines)];
+  };
+  for (int round = 0; round < 1500; ++round) {
+    std::string text;
+    const int count = 1 + static_cast<int>(rng() % 10);
+    for (int i = 0; i < count; ++i) {
+      std::string line;
+      switch (rng() % 4) {
+        case 0:  // a valid line
+          line = pick_line();
+          break;
+        case 1: {  // pieces in any order
+          const int words = static_cast<int>(rng() % 5);
+          for (int w = 0; w < words; ++w) {
+            if (w) line += rng() % 4 ? " " : "\t";
+            line += kScriptPieces[rng() % (sizeof kScriptPieces / sizeof *kScriptPieces)];
+          }
+          break;
+        }
+        case 2: {  // a valid line with bytes changed, dropped or put in
+          line = pick_line();
+          const int edits = 1 + static_cast<int>(rng() % 3);
+          for (int e = 0; e < edits; ++e) {
+            const size_t at = line.empty() ? 0 : rng() % (line.size() + 1);
+            const char c = static_cast<char>(rng() % 4 ? rng() % 96 + 32 : rng() % 256);
+            switch (rng() % 3) {
+              case 0: if (at < line.size()) line[at] = c; break;
+              case 1: if (at < line.size()) line.erase(at, 1); break;
+              default: line.insert(at, 1, c); break;
+            }
+          }
+          break;
+        }
+        default: {  // raw bytes, NUL included
+          const int length = static_cast<int>(rng() % 24);
+          for (int k = 0; k < length; ++k) line += static_cast<char>(rng() % 256);
+          break;
+        }
+      }
+      text += line;
+      if (i + 1 < count || rng() % 2) text += rng() % 5 ? "\n" : "\r\n";
+    }
+    CheckScript(text);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  // One long line and many lines: no limit of the parser's own shows.
+  CheckScript(std::string(100000, 'x'));
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "frames 1\n";
+  CheckScript(many + "jump\n");
+  CheckScript(std::string("type ") + std::string(50000, 'a'));
+  CheckScript(std::string(1, '\0'));
+  CheckScript("\n\n\n\r\n\r");
+}
+
+}  // namespace
