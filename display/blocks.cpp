@@ -47,6 +47,27 @@ int32_t UsableColumns(const ImageBlock* block) {
   return static_cast<int32_t>(fit < block->Width ? fit : block->Width);
 }
 
+// Writes `columns` block columns of `lines` pixels each, `stride` bytes
+// apart in the block, from pixel `plane` of byte `address` on to the right; a
+// byte is drawn when (b and opaque) is not 0, and only inside the window.
+void WriteColumns(const uint8_t* source, int32_t stride, int32_t columns, int32_t lines, int32_t address,
+                  uint8_t plane, uint8_t opaque) {
+  pc::Out(SequencerPort, MapMaskIndex);
+  for (int32_t c = 0; c < columns; ++c) {
+    pc::Out(SequencerPort + 1, static_cast<uint8_t>(1 << plane));
+    for (int32_t r = 0; r < lines; ++r) {
+      const uint8_t b = source[r];
+      const int32_t a = address + r * 64;
+      if ((b & opaque) != 0 && InWindow(a)) pc::WriteWindow(static_cast<uint16_t>(a), b);
+    }
+    source += stride;
+    if (++plane == 4) {
+      plane = 0;
+      ++address;
+    }
+  }
+}
+
 // PutBlock and PutBlockLow: a byte is drawn when (b and opaque) is not 0.
 void DrawBlock(int16_t x, int16_t y, const ImageBlock* block, uint8_t opaque) {
   if (block == nullptr) return;
@@ -73,23 +94,8 @@ void DrawBlock(int16_t x, int16_t y, const ImageBlock* block, uint8_t opaque) {
   lines -= skip_lines;
   if (lines <= 0) return;
 
-  const uint8_t* source = block->Pixels() + skip_columns * height + skip_lines;
-  int32_t address = PageOffset + top * 64 + left / 4;
-  uint8_t plane = static_cast<uint8_t>(left & 3);
-  pc::Out(SequencerPort, MapMaskIndex);
-  for (int32_t c = 0; c < columns; ++c) {
-    pc::Out(SequencerPort + 1, static_cast<uint8_t>(1 << plane));
-    for (int32_t r = 0; r < lines; ++r) {
-      const uint8_t b = source[r];
-      const int32_t a = address + r * 64;
-      if ((b & opaque) != 0 && InWindow(a)) pc::WriteWindow(static_cast<uint16_t>(a), b);
-    }
-    source += height;
-    if (++plane == 4) {
-      plane = 0;
-      ++address;
-    }
-  }
+  WriteColumns(block->Pixels() + skip_columns * height + skip_lines, height, columns, lines,
+               PageOffset + top * 64 + left / 4, static_cast<uint8_t>(left & 3), opaque);
 }
 
 }  // namespace
@@ -186,23 +192,8 @@ void PutIcon(uint8_t x, uint8_t y, const ImageBlock* block) {
   int32_t width = block->Width & 0xFF;
   const int32_t usable = UsableColumns(block);
   if (width > usable) width = usable;
-  const uint8_t* source = block->Pixels();
-  int32_t address = PageOffset + (y * 256 + x) / 4;
-  uint8_t plane = static_cast<uint8_t>(x & 3);
-  pc::Out(SequencerPort, MapMaskIndex);
-  for (int32_t c = 0; c < width; ++c) {
-    pc::Out(SequencerPort + 1, static_cast<uint8_t>(1 << plane));
-    for (int32_t r = 0; r < height; ++r) {
-      const uint8_t b = source[r];
-      const int32_t a = address + r * 64;
-      if (b != 0 && InWindow(a)) pc::WriteWindow(static_cast<uint16_t>(a), b);
-    }
-    source += block->Height;
-    if (++plane == 4) {
-      plane = 0;
-      ++address;
-    }
-  }
+  WriteColumns(block->Pixels(), block->Height, width, height, PageOffset + (y * 256 + x) / 4,
+               static_cast<uint8_t>(x & 3), 0xFF);
 }
 
 uint8_t GetPixel(uint8_t x, uint8_t y) {
