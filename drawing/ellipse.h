@@ -20,28 +20,24 @@ void EllipsePoints(int16_t cx, int16_t cy, int16_t rx, int16_t ry, Plot&& plot) 
   int32_t err = 0;
   int16_t j = radius;
   int16_t i = 0;
+  // (cx + dx, cy + dy) mirrored in both axes, in this order.
+  const auto mirrored = [&](int16_t dx, int16_t dy) {
+    plot(int16_t(cx + dx), int16_t(cy + dy));
+    plot(int16_t(cx + dx), int16_t(cy - dy));
+    plot(int16_t(cx - dx), int16_t(cy + dy));
+    plot(int16_t(cx - dx), int16_t(cy - dy));
+  };
   do {
     // The integer part is the high word: an arithmetic shift rounds down.
     const int16_t a = int16_t(l >> 16);
     const int16_t b = int16_t(m >> 16);
+    // The second four of each octant pair start on the upper side.
     if (wide) {
-      plot(int16_t(cx + j), int16_t(cy + a));
-      plot(int16_t(cx + j), int16_t(cy - a));
-      plot(int16_t(cx - j), int16_t(cy + a));
-      plot(int16_t(cx - j), int16_t(cy - a));
-      plot(int16_t(cx + i), int16_t(cy - b));
-      plot(int16_t(cx + i), int16_t(cy + b));
-      plot(int16_t(cx - i), int16_t(cy - b));
-      plot(int16_t(cx - i), int16_t(cy + b));
+      mirrored(j, a);
+      mirrored(i, int16_t(-b));
     } else {
-      plot(int16_t(cx + b), int16_t(cy + i));
-      plot(int16_t(cx + b), int16_t(cy - i));
-      plot(int16_t(cx - b), int16_t(cy + i));
-      plot(int16_t(cx - b), int16_t(cy - i));
-      plot(int16_t(cx + a), int16_t(cy - j));
-      plot(int16_t(cx + a), int16_t(cy + j));
-      plot(int16_t(cx - a), int16_t(cy - j));
-      plot(int16_t(cx - a), int16_t(cy + j));
+      mirrored(b, i);
+      mirrored(a, int16_t(-j));
     }
     err += i;
     ++i;
