@@ -21,6 +21,7 @@
 
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "tests/full_disk.h"
 #include "tests/test_machine.h"
 
 namespace fs = std::filesystem;
@@ -497,24 +498,18 @@ TEST_F(DosView, FileHandles) {
 }
 
 TEST_F(DosView, FullDiskShortensWritesAndFailsTheClose) {
-  // A file-size limit stands in for a full disk: writes past it fail.
-  struct rlimit old {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  struct sigaction ignore {}, saved {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &saved);
-  struct rlimit small = old;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-
-  const dos::Handle h = dos::Create("BIG.GE5");
-  std::vector<char> data(1500, 'p');
-  const int32_t first = h >= 0 ? dos::Write(h, data.data(), 1500) : -2;
-  const int32_t second = h >= 0 ? dos::Write(h, data.data(), 10) : -2;
-  const bool closed = h >= 0 && dos::Close(h);
-
-  setrlimit(RLIMIT_FSIZE, &old);
-  sigaction(SIGXFSZ, &saved, nullptr);
+  dos::Handle h;
+  int32_t first, second;
+  bool closed;
+  {
+    FullDisk full(1000);
+    ASSERT_TRUE(full.Set());
+    h = dos::Create("BIG.GE5");
+    std::vector<char> data(1500, 'p');
+    first = h >= 0 ? dos::Write(h, data.data(), 1500) : -2;
+    second = h >= 0 ? dos::Write(h, data.data(), 10) : -2;
+    closed = h >= 0 && dos::Close(h);
+  }
   ASSERT_GE(h, 0);
   EXPECT_EQ(first, 1000);
   EXPECT_EQ(second, -1);

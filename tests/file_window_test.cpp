@@ -35,6 +35,7 @@
 #include "shell/log.h"
 #include "shell/piq.h"
 #include "tests/cursor_fixture.h"
+#include "tests/full_disk.h"
 #include "tests/test_machine.h"
 
 namespace {
@@ -858,26 +859,6 @@ TEST_F(FileWindowTest, AFileReplacedWhileTheWindowIsOpenIsReadAsItIsNow) {
   FileWindow.Done();
   EXPECT_EQ(Pixel(2, 70, 80), 128 + Colour(70, 80, 2));
 }
-
-// A file-size limit stands in for a full disk.
-class FullDisk {
- public:
-  explicit FullDisk(rlim_t bytes) {
-    old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FullDisk() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_signal_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_signal_)(int) = nullptr;
-};
 
 TEST_F(FileWindowTest, ASaveOnAFullDiskLeavesTheWindowOpenAndTheOldFileWhole) {
   const Bytes old(27175, 0x11);

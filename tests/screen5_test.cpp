@@ -10,6 +10,7 @@
 #include "files/file_window.h"
 #include "files/screen5.h"
 #include "tests/files_test_support.h"
+#include "tests/full_disk.h"
 
 namespace {
 
@@ -380,27 +381,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedSaveCase{"Sr5PaletteOverDirectory", 3, "PIC.PL5", true},
                       FailedSaveCase{"Sr5PaletteReadOnly", 3, "PIC.PL5", false}),
     [](const auto& info) { return std::string(info.param.what); });
-
-// While it lives, no file of this process grows past `bytes`: a write
-// beyond fails as on a full disk.
-class FullDisk {
- public:
-  explicit FullDisk(rlim_t bytes) {
-    old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FullDisk() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_signal_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_signal_)(int) = nullptr;
-};
 
 TEST_F(Screen5Test, SaveOnAFullDiskKeepsTheOldFiles) {
   // The disk fills in the picture lines, or right behind them in the .GE5

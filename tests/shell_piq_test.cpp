@@ -21,6 +21,7 @@
 #include "shell/log.h"
 #include "shell/piq.h"
 #include "spine_fixture.h"
+#include "tests/full_disk.h"
 
 namespace spine_test {
 namespace {
@@ -446,17 +447,12 @@ TEST_F(PiqTest, MissingPicturesStopNothing) {
 TEST_F(PiqTest, ALogThatCannotBeWrittenChangesNothingElse) {
   config_.params = {"/DEBUG"};
   QuitAt(70);
-  struct rlimit old {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  struct sigaction ignore {}, saved {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &saved);
-  struct rlimit small = old;
-  small.rlim_cur = 120;  // two lines and a part of the third
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int status = Run();
-  setrlimit(RLIMIT_FSIZE, &old);
-  sigaction(SIGXFSZ, &saved, nullptr);
+  int status;
+  {
+    FullDisk full(120);  // two lines and a part of the third
+    ASSERT_TRUE(full.Set());
+    status = Run();
+  }
   EXPECT_EQ(status, 0);
   EXPECT_EQ(host_.modes, (std::vector<uint8_t>{0x13, 3}));
   const std::string log = LogText();
