@@ -15,9 +15,7 @@ class BlocksTest : public SpineTest {
     SpineTest::SetUp();
     Boot();
     InitGraphics();
-    for (int p = 0; p < 4; ++p)
-      for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) SetPagePixel(p, x, y, Source(p, x, y));
+    FillPages(Source);
     SelectPage(2);
   }
   void TearDown() override {

@@ -58,9 +58,7 @@ class CopyTest : public SpineTest {
     SpineTest::SetUp();
     Boot();
     InitGraphics();
-    for (int p = 0; p < 4; ++p)
-      for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) SetPagePixel(p, x, y, Source(p, x, y));
+    FillPages(Source);
   }
   static uint8_t Source(int p, int x, int y) { return static_cast<uint8_t>(x * 7 + y * 13 + p * 61 + 1); }
 };

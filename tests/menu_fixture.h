@@ -210,12 +210,9 @@ class MenuFixture : public ::testing::Test {
   // Runs f: kReturned when it came back by itself, kStopped when the queued
   // Stop ended it, the host's code when it ran out of frames.
   static int Run(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const pc::RunEnded& e) {
-      return e.status;
-    }
-    return kReturned;
+    int status = kReturned;
+    testpc::EndsRun(f, &status);
+    return status;
   }
 
   ScreenHost host_;

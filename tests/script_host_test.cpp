@@ -46,22 +46,10 @@ class ScriptHostTest : public ::testing::Test {
   }
   // Calls OnRetrace; true when the hook ended the run, status in *status.
   bool Retrace(int* status = nullptr) {
-    try {
-      host_->OnRetrace(*machine_);
-    } catch (const pc::RunEnded& e) {
-      if (status) *status = e.status;
-      return true;
-    }
-    return false;
+    return testpc::EndsRun([&] { host_->OnRetrace(*machine_); }, status);
   }
   bool KeyWait(int* status = nullptr) {
-    try {
-      host_->OnKeyWait(*machine_);
-    } catch (const pc::RunEnded& e) {
-      if (status) *status = e.status;
-      return true;
-    }
-    return false;
+    return testpc::EndsRun([&] { host_->OnKeyWait(*machine_); }, status);
   }
 
   fs::path dir_;
@@ -138,11 +126,7 @@ TEST_F(ScriptHostTest, ShotAndPageWritePngsOf256Squared) {
 TEST_F(ScriptHostTest, UnwritableShotEndsTheRunNamingTheLine) {
   Load("\n\nshot no/such/dir/a.png\n");
   int status = -1;
-  try {
-    host_->Begin(*machine_);
-  } catch (const pc::RunEnded& e) {
-    status = e.status;
-  }
+  testpc::EndsRun([&] { host_->Begin(*machine_); }, &status);
   EXPECT_EQ(status, 1);
   EXPECT_NE(err_.str().find("line 3"), std::string::npos) << err_.str();
 }

@@ -125,6 +125,12 @@ class SpineTest : public ::testing::Test {
   // Pixel (x, y) of page p, read straight from the card's planes.
   uint8_t PagePixel(int page, int x, int y) { return testpc::PagePixel(vga(), page, x, y); }
   void SetPagePixel(int page, int x, int y, uint8_t v) { testpc::SetPagePixel(vga(), page, x, y, v); }
+  // Pixel (x, y) of each of the four pages p becomes source(p, x, y).
+  void FillPages(uint8_t (*source)(int page, int x, int y)) {
+    for (int p = 0; p < 4; ++p)
+      for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) SetPagePixel(p, x, y, source(p, x, y));
+  }
 
   pc::MachineConfig config_;
   RecordingHost host_;

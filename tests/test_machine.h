@@ -4,6 +4,7 @@
 // straight in the card's planes (pixel x of a line lies in plane x & 3).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -35,6 +36,18 @@ inline std::unique_ptr<pc::Machine> MakeCurrentMachine(pc::Host& host, const pc:
 inline void DropMachine(std::unique_ptr<pc::Machine>& machine) {
   pc::SetCurrent(nullptr);
   machine.reset();
+}
+
+// Runs f; true when a host hook ended the run from inside it (RunEnded),
+// with the hook's status in *status.
+inline bool EndsRun(const std::function<void()>& f, int* status = nullptr) {
+  try {
+    f();
+  } catch (const pc::RunEnded& e) {
+    if (status) *status = e.status;
+    return true;
+  }
+  return false;
 }
 
 // A quiet host with its own current machine for as long as it lives: the
