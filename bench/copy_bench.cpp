@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/alternate.h"
 #include "display/pages.h"
 #include "display/vga_mode.h"
 #include "platform/bus.h"
@@ -56,26 +57,14 @@ BENCHMARK(BM_Memcpy64K);
 // Both in one loop, alternating, so that they see the same machine state;
 // counters: ratio = CopyPage time / memcpy time.
 void BM_CopyPageToMemcpyRatio(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   CopyRig rig;
   std::vector<uint8_t> in(kPageBytes, 0x5A), out(kPageBytes);
-  Clock::duration copy_page{}, copy_mem{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    CopyPage(0, 1);
-    benchmark::ClobberMemory();
-    const auto t1 = Clock::now();
-    std::memcpy(out.data(), in.data(), kPageBytes);
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-    const auto t2 = Clock::now();
-    copy_page += t1 - t0;
-    copy_mem += t2 - t1;
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["copypage_us"] = std::chrono::duration<double, std::micro>(copy_page).count() / n;
-  state.counters["memcpy_us"] = std::chrono::duration<double, std::micro>(copy_mem).count() / n;
-  state.counters["ratio"] = static_cast<double>(copy_page.count()) / static_cast<double>(copy_mem.count());
+  TimeAlternately(
+      state, "copypage", [] { CopyPage(0, 1); }, "memcpy",
+      [&] {
+        std::memcpy(out.data(), in.data(), kPageBytes);
+        benchmark::DoNotOptimize(out.data());
+      });
 }
 BENCHMARK(BM_CopyPageToMemcpyRatio);
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/alternate.h"
 #include "platform/bus.h"
 #include "platform/machine.h"
 #include "tests/test_machine.h"
@@ -76,27 +77,19 @@ BENCHMARK(BM_PlainCopy);
 // Both in one loop, alternating, so that they see the same machine state;
 // counters: ratio = compose time / copy time (target: at most 4).
 void BM_ComposeToCopyRatio(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   Rig rig;
   std::vector<uint32_t> in(kPixels, 0x123456), out(kPixels);
-  Clock::duration compose{}, copy{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    rig.quiet.machine->vga.ComposeFrame(out.data());
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-    const auto t1 = Clock::now();
-    std::memcpy(out.data(), in.data(), kPixels * 4);
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-    const auto t2 = Clock::now();
-    compose += t1 - t0;
-    copy += t2 - t1;
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["compose_us"] = std::chrono::duration<double, std::micro>(compose).count() / n;
-  state.counters["copy_us"] = std::chrono::duration<double, std::micro>(copy).count() / n;
-  state.counters["ratio"] = static_cast<double>(compose.count()) / static_cast<double>(copy.count());
+  TimeAlternately(
+      state, "compose",
+      [&] {
+        rig.quiet.machine->vga.ComposeFrame(out.data());
+        benchmark::DoNotOptimize(out.data());
+      },
+      "copy",
+      [&] {
+        std::memcpy(out.data(), in.data(), kPixels * 4);
+        benchmark::DoNotOptimize(out.data());
+      });
 }
 BENCHMARK(BM_ComposeToCopyRatio);
 
