@@ -22,6 +22,7 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "tests/full_disk.h"
+#include "tests/temp_dirs.h"
 #include "tests/test_machine.h"
 
 namespace fs = std::filesystem;
@@ -45,21 +46,13 @@ class DosView : public ::testing::Test {
   void SetUp() override {
     // An all-capital 8.3 name: it is shown as it is, whatever other tests
     // running beside this one put into the same temporary directory.
-    std::random_device rd;
-    for (int tries = 0; tries < 100 && root_.empty(); ++tries) {
-      char name[16];
-      std::snprintf(name, sizeof name, "PQ%06X", static_cast<unsigned>(rd() & 0xFFFFFF));
-      const fs::path p = fs::temp_directory_path() / name;
-      if (mkdir(p.c_str(), 0700) == 0) root_ = fs::canonical(p);
-    }
+    root_ = testpc::MakeDosTempDir("PQ");
     ASSERT_FALSE(root_.empty());
     Start(root_);
   }
   void TearDown() override {
     testpc::DropMachine(machine_);
-    std::error_code ec;
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
+    testpc::RemoveTempDir(root_);
   }
   void Start(const fs::path& dir, pc::MachineConfig config = {}) {
     testpc::DropMachine(machine_);

@@ -36,6 +36,7 @@
 #include "shell/piq.h"
 #include "tests/cursor_fixture.h"
 #include "tests/full_disk.h"
+#include "tests/temp_dirs.h"
 #include "tests/test_machine.h"
 
 namespace {
@@ -146,13 +147,7 @@ void StampMarch7(const fs::path& p) {
 class FileWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    for (int tries = 0; tries < 100 && root_.empty(); ++tries) {
-      char name[16];
-      std::snprintf(name, sizeof name, "FW%06X", static_cast<unsigned>(rd() & 0xFFFFFF));
-      const fs::path p = fs::temp_directory_path() / name;
-      if (mkdir(p.c_str(), 0700) == 0) root_ = fs::canonical(p);
-    }
+    root_ = testpc::MakeDosTempDir("FW");
     ASSERT_FALSE(root_.empty());
     work_ = root_ / "WORK";
     fs::create_directory(work_);
@@ -200,9 +195,7 @@ class FileWindowTest : public ::testing::Test {
     ResetGlobals();
     SelectPage(0);
     testpc::DropMachine(machine_);
-    std::error_code ec;
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
+    testpc::RemoveTempDir(root_);
   }
 
   static void ResetGlobals() {

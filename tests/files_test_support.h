@@ -18,6 +18,7 @@
 #include "display/vga_mode.h"
 #include "panels/color_window.h"
 #include "platform/machine.h"
+#include "tests/temp_dirs.h"
 #include "tests/test_machine.h"
 
 namespace files_test {
@@ -25,11 +26,7 @@ namespace files_test {
 using Bytes = std::vector<uint8_t>;
 using Page = std::vector<uint8_t>;  // 256 x 256 pixels, line by line
 
-inline std::filesystem::path MakeTempDir(const char* stem) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-  if (mkdtemp(tmpl.data()) == nullptr) ADD_FAILURE() << "no temporary directory";
-  return tmpl;
-}
+using testpc::MakeTempDir;
 
 inline Bytes ReadHostFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -57,8 +54,7 @@ class MachineTest : public ::testing::Test {
     SelectPage(0);
     ColorWindow.PaletteBase = 128;
     testpc::DropMachine(machine_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    testpc::RemoveTempDir(dir_);
   }
 
   std::filesystem::path Host(const std::string& name) const { return dir_ / name; }

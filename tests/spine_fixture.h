@@ -17,6 +17,7 @@
 #include "platform/machine.h"
 #include "shell/keyboard.h"
 #include "shell/log.h"
+#include "tests/temp_dirs.h"
 #include "tests/test_machine.h"
 
 namespace spine_test {
@@ -76,11 +77,7 @@ class RecordingHost : public pc::Host {
   std::function<void(pc::Machine&, uint64_t ms)> on_delay;
 };
 
-inline std::filesystem::path MakeTempDir(const char* stem) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-  if (mkdtemp(tmpl.data()) == nullptr) ADD_FAILURE() << "no temporary directory";
-  return tmpl;
-}
+using testpc::MakeTempDir;
 
 // Each test gets its own machine and working directory; the program globals
 // the display and shell touch are put back to their start values.
@@ -95,8 +92,7 @@ class SpineTest : public ::testing::Test {
     }
     ResetGlobals();
     testpc::DropMachine(machine_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    testpc::RemoveTempDir(dir_);
   }
 
   // Builds the machine; tests that need another configuration change
