@@ -122,14 +122,13 @@ frames 3
 S
 run_script colour
 [[ $status -eq 0 ]] || fail "exit status $status ($err)"
-for f in closed colour bank editor edited shut drawn dragged low; do
-  [[ -f $tmp/work/$f.png ]] || fail "no $f.png: the program ended early"
-done
+expect_shots closed colour bank editor edited shut drawn dragged low
 [[ $failures -eq 0 ]] || exit 1
 
 "$PY" - "$tmp/work" "$prog/PIQMENU.PCX" <<'PY' || failures=$((failures + 1))
 import sys
 from PIL import Image
+from piq_e2e import load_rgb, screen_rgb
 
 work, pcx = sys.argv[1], sys.argv[2]
 art_img = Image.open(pcx)
@@ -138,9 +137,6 @@ pal8 = art_img.getpalette()
 # The loader divides the file's 8-bit components by 4.
 DAC = [[v >> 2 for v in pal8[3 * i:3 * i + 3]] for i in range(256)]
 errors = []
-
-def rgb(c6):
-    return tuple((c << 2) | (c >> 4) for c in c6)
 
 class Screen:
     """The expected screen as DAC indices; None where nothing is expected."""
@@ -214,10 +210,10 @@ def coord_and_cursor(s, cursor):
         s.skip(cursor[0], cursor[1], cursor[0] + 7, cursor[1] + 7)
 
 def compare(name, s):
-    img = Image.open(f"{work}/{name}.png").convert("RGB").load()
+    img = load_rgb(work, name)
     bad = 0
     for (x, y), v in sorted(s.px.items(), key=lambda p: (p[0][1], p[0][0])):
-        want = rgb(DAC[v])
+        want = screen_rgb(DAC[v])
         if img[x, y] != want:
             bad += 1
             if bad <= 6:

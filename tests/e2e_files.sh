@@ -18,39 +18,13 @@ need_artwork
 "$PY" - "$BIN" "$prog" "$tmp/work" "${KEEP:-}" <<'PY'
 import os, shutil, subprocess, sys
 from PIL import Image
+from piq_e2e import Steps
 
 BIN, PROG, WORK, KEEP = sys.argv[1:5]
 
-class Script:
-    """Mouse steps with absolute targets; the cursor's position is tracked
-    as the program clamps it (lines 16..271 while the strip is up, 0..255
-    while it is closed)."""
-    def __init__(self):
-        self.lines = ["frames 1", "key enter", "frames 400"]
-        self.x, self.y, self.top = 128, 128, 16
-    def frames(self, n=2):
-        self.lines.append(f"frames {n}")
-    def home(self):
-        self.lines.append("move -1000 -1000")
-        self.frames()
-        self.x, self.y = 0, None
-    def to(self, x, y, frames=2):
-        if self.y is None:
-            self.lines.append(f"move {x} {y - self.top}")
-        else:
-            self.lines.append(f"move {x - self.x} {y - self.y}")
-        self.x, self.y = x, y
-        self.frames(frames)
-    def press(self, b="left", frames=2):
-        self.lines.append(f"press {b}")
-        self.frames(frames)
-    def release(self, b="left", frames=2):
-        self.lines.append(f"release {b}")
-        self.frames(frames)
-    def click(self, x, y, b="left"):
-        self.to(x, y)
-        self.press(b)
-        self.release(b, 20)
+class Script(Steps):
+    """The cursor's lines are 16..271 while the strip is up, 0..255 while it
+    is closed."""
     def strip_closed(self):
         self.top, self.y = 0, None
         self.home()
@@ -68,12 +42,6 @@ class Script:
         self.frames(20)
         self.top = 16
         self.home()
-    def key(self, k):
-        self.lines.append(f"key {k}")
-        self.frames(3)
-    def type(self, text):
-        self.lines.append(f"type {text}")
-        self.frames(len(text) * 2 + 4)
     def stroke(self, x, y, dx, dy, n):
         self.to(x, y)
         self.press("left", 1)
@@ -101,8 +69,6 @@ class Script:
     def settle(self):
         """The cursor to the same place before every comparison."""
         self.to(240, 200, 4)
-    def shot(self, name):
-        self.lines.append(f"shot {name}.png")
     def shot_if(self, name):
         if KEEP:
             self.shot(name)
@@ -144,7 +110,7 @@ s.settle(); s.shot("loaded_sr5"); s.page("page_sr5")
 
 script = os.path.join(WORK, "files.txt")
 with open(script, "w") as f:
-    f.write("\n".join(s.lines) + "\n")
+    f.write(s.text())
 env = dict(os.environ, PIQ_PROGRAM_DIR=PROG)
 r = subprocess.run([BIN, script], cwd=WORK, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
 if KEEP:
@@ -224,7 +190,7 @@ e.frames(200)
 esc_dir = os.path.join(WORK, "escape")
 os.makedirs(esc_dir)
 with open(os.path.join(esc_dir, "escape.txt"), "w") as f:
-    f.write("\n".join(e.lines) + "\n")
+    f.write(e.text())
 log = os.path.join(PROG, "PIQ_LOG.TXT")
 if os.path.exists(log):
     os.remove(log)

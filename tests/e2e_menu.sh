@@ -130,27 +130,22 @@ S
 run_script menu
 [[ $status -eq 0 ]] || fail "exit status $status ($err)"
 [[ -f $tmp/work/never.png ]] && fail "the program was still running after yes"
-for f in start closed expanded option drawn slot2 back quit; do
-  [[ -f $tmp/work/$f.png ]] || fail "no $f.png: the program ended early"
-done
+expect_shots start closed expanded option drawn slot2 back quit
 
 "$PY" - "$tmp/work" "$prog/PIQMENU.PCX" <<'PY' || failures=$((failures + 1))
 import sys
 from PIL import Image
+from piq_e2e import dac_rgb, load_rgb
 
 work, pcx = sys.argv[1], sys.argv[2]
 pal = Image.open(pcx).getpalette()
 errors = []
 
 def img(name):
-    return Image.open(f"{work}/{name}.png").convert("RGB").load()
+    return load_rgb(work, name)
 
 def dac(i):
-    out = []
-    for v in pal[3 * i:3 * i + 3]:
-        c = v >> 2
-        out.append((c << 2) | (c >> 4))
-    return tuple(out)
+    return dac_rgb(pal, i)
 
 def same(a, b, what):
     A, B = img(a), img(b)

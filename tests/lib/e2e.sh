@@ -7,7 +7,8 @@
 #   need_piq_script           ends the test when piq-script is not built
 #   need_pil                  PY, a python3 that has PIL (Debian's python3-pil
 #                             lives with the system interpreter, a python3
-#                             earlier on PATH may not have it)
+#                             earlier on PATH may not have it), with this
+#                             folder on PYTHONPATH for piq_e2e.py
 #   program_dir               $prog, a program directory of the test's own with
 #                             the built artwork, and $tmp/work to run in, so
 #                             that tests in parallel never meet
@@ -16,7 +17,10 @@
 #                             out and err ($tmp/NAME.out, $tmp/NAME.err)
 #   start_xvfb [ARGS]         an Xvfb on a free display of its own, DISPLAY set;
 #                             false (xvfb_error says why) when none started
+#   expect_shots NAME...      a failure for each NAME.png missing in $tmp/work
 #   end_report TEXT           the failure count and status 1, or TEXT
+
+E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 e2e_start() {
   BUILD=$(cd "${2:?build directory}" && pwd)
@@ -51,6 +55,7 @@ need_pil() {
     if command -v "$p" >/dev/null && "$p" -c 'import PIL' 2>/dev/null; then PY=$p; break; fi
   done
   [[ -n $PY ]] || { echo "FAIL: no python3 with PIL (Debian package python3-pil)"; exit 1; }
+  export PYTHONPATH=$E2E_LIB${PYTHONPATH:+:$PYTHONPATH}
 }
 
 program_dir() {
@@ -86,6 +91,13 @@ start_xvfb() {
   done
   [[ -s $tmp/display ]] || { xvfb_error="Xvfb gave no display number"; return 1; }
   export DISPLAY=:$(head -n 1 "$tmp/display")
+}
+
+expect_shots() {
+  local f
+  for f in "$@"; do
+    [[ -f $tmp/work/$f.png ]] || fail "no $f.png: the program ended early"
+  done
 }
 
 end_report() {
