@@ -211,20 +211,25 @@ void PutPixel(int16_t x, int16_t y, uint8_t colour) {
   pc::WriteWindow(static_cast<uint16_t>(a), colour);
 }
 
-void XorPixel(int16_t x, int16_t y, uint8_t colour) {
+namespace {
+
+// Read, change and write back the plane byte of pixel (x, y).
+template <class Change>
+void ChangePixel(int16_t x, int16_t y, Change change) {
   const int32_t a = PixelAddress(x, y);
   if (!InWindow(a)) return;
   ReadMap(x & 3);
   MapMask(static_cast<uint8_t>(1 << (x & 3)));
   const uint8_t v = pc::ReadWindow(static_cast<uint16_t>(a));
-  pc::WriteWindow(static_cast<uint16_t>(a), static_cast<uint8_t>(v ^ colour));
+  pc::WriteWindow(static_cast<uint16_t>(a), change(v));
+}
+
+}  // namespace
+
+void XorPixel(int16_t x, int16_t y, uint8_t colour) {
+  ChangePixel(x, y, [colour](uint8_t v) { return static_cast<uint8_t>(v ^ colour); });
 }
 
 void AndPixel(int16_t x, int16_t y, uint8_t colour) {
-  const int32_t a = PixelAddress(x, y);
-  if (!InWindow(a)) return;
-  ReadMap(x & 3);
-  MapMask(static_cast<uint8_t>(1 << (x & 3)));
-  const uint8_t v = pc::ReadWindow(static_cast<uint16_t>(a));
-  pc::WriteWindow(static_cast<uint16_t>(a), static_cast<uint8_t>(v & colour));
+  ChangePixel(x, y, [colour](uint8_t v) { return static_cast<uint8_t>(v & colour); });
 }
