@@ -1,5 +1,6 @@
 // libFuzzer target: the input is a .PCX file, loaded as the file window, the
-// menu graphics and the title picture load theirs.
+// menu graphics or the title picture load theirs; the file's last byte picks
+// which, so every input costs one load and one look at the pages.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool window;
     const char* what;
   };
-  for (const Caller& c : {Caller{3, 256, true, "file window"}, Caller{0, 512, false, "menu"},
-                          Caller{1, 0, false, "title"}}) {
+  static constexpr Caller kCallers[] = {{3, 256, true, "file window"}, {0, 512, false, "menu"}, {1, 0, false, "title"}};
+  {
+    const Caller& c = kCallers[size == 0 ? 0 : data[size - 1] % 3];
     SelectPage(c.page);
     bool drew;
     if (c.window) {

@@ -498,6 +498,39 @@ TEST_F(Screen5RobustnessTest, ForeignDataMarksWholeAndBroken) {
   }
 }
 
+TEST_F(Screen5RobustnessTest, DirectoriesInPlaceOfTheFiles) {
+  // A directory of the picture's name is no picture: nothing drawn, false.
+  // One of the palette file's name leaves the colours as they are.
+  const Bytes picture = Screen5File(27136, 81);
+  std::filesystem::create_directory(Host("PIC.GE5"));
+  SelectPage(3);
+  TFilewindow window;
+  window.FileName = "PIC";
+  EXPECT_FALSE(window.LoadGE5());
+  ExpectNothingLeftOpen("directory PIC.GE5");
+  ExpectWindowAndRestore(before_, "directory PIC.GE5");
+  ExpectDacAndRestore(dac_, "directory PIC.GE5");
+  std::filesystem::remove(Host("PIC.GE5"));
+  WriteHostFile(Host("PIC.SR5"), picture);
+  std::filesystem::create_directory(Host("PIC.PL5"));
+  window.FileType = 3;
+  EXPECT_TRUE(window.LoadSR5());
+  ExpectNothingLeftOpen("directory PIC.PL5");
+  EXPECT_EQ(ReadDac(), dac_);
+}
+
+TEST_F(PcxRobustnessTest, ADirectoryInPlaceOfTheFileDrawsNothing) {
+  std::filesystem::create_directory(Host("PIC.PCX"));
+  SelectPage(3);
+  expected_page_ = 3;
+  TFilewindow window;
+  window.FileName = "PIC";
+  EXPECT_FALSE(window.LoadPCX());
+  ExpectNothingLeftOpen("directory PIC.PCX");
+  ExpectWindowAndRestore(before_, "directory PIC.PCX");
+  ExpectDacAndRestore(dac_, "directory PIC.PCX");
+}
+
 // ---------------------------------------------------------------------------
 // Script parser
 
