@@ -12,10 +12,7 @@ class ButtonsTest : public CursorFixture {
  protected:
   void SetUp() override {
     CursorFixture::SetUp();
-    PatternPage(0, 1);
-    MakeFont();
-    MakeCursorShape();
-    PatternPage(2);
+    MakeStandInScreen();
   }
 };
 

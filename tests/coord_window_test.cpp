@@ -12,10 +12,7 @@ class CoordWindowTest : public CursorFixture {
  protected:
   void SetUp() override {
     CursorFixture::SetUp();
-    PatternPage(0, 1);
-    MakeFont();
-    MakeCursorShape();
-    PatternPage(2);
+    MakeStandInScreen();
     FillPage(3, 0x81);
     SelectPage(0);
     CoordWindow.Init();

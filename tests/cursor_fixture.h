@@ -24,6 +24,7 @@
 #include "platform/machine.h"
 #include "shell/keyboard.h"
 #include "shell/piq.h"
+#include "tests/test_machine.h"
 
 namespace cursor_test {
 
@@ -53,6 +54,30 @@ class FrameHost : public pc::Host {
   void OnModeSet(pc::Machine&, uint8_t) override {}
 };
 
+// Queues actions for a FrameHost (or a host made from one), one per frame,
+// and puts the cursor where a test wants it.
+template <class Host>
+class FrameActions {
+ protected:
+  void Frame(FrameHost::Action a) { host_.frames.push_back(std::move(a)); }
+  void Idle(int n) {
+    for (int i = 0; i < n; ++i) host_.frames.push_back(nullptr);
+  }
+  void MoveBy(int dx, int dy) {
+    Frame([dx, dy](pc::Machine& m) { m.mouse.AddMotion(dx, dy); });
+  }
+  void Button(int b, bool down) {
+    Frame([b, down](pc::Machine& m) { m.mouse.SetButton(b, down); });
+  }
+  // Puts the cursor at (x, y) directly, as if it had been moved there.
+  static void PlaceCursor(int16_t x, int16_t y) {
+    Mouse.RawX = Mouse.X = x;
+    Mouse.RawY = Mouse.Y = y;
+  }
+
+  Host host_;
+};
+
 using Point = std::pair<int, int>;
 
 // Every program global the cursor, primitives, buttons and windows touch.
@@ -72,11 +97,10 @@ inline void ResetGlobals() {
   PictureSlot = 0;
 }
 
-class CursorFixture : public ::testing::Test {
+class CursorFixture : public ::testing::Test, protected FrameActions<FrameHost> {
  protected:
   void SetUp() override {
-    machine_ = std::make_unique<pc::Machine>(pc::MachineConfig{}, &host_);
-    pc::SetCurrent(machine_.get());
+    machine_ = testpc::MakeCurrentMachine(host_);
     WindowGranularity = 64;
     InitGraphics();
     ResetGlobals();
@@ -89,18 +113,14 @@ class CursorFixture : public ::testing::Test {
     if (CoordWindow.CoordUnder.Pointer) FreeBlock(CoordWindow.CoordUnder);
     ResetGlobals();
     SelectPage(0);
-    pc::SetCurrent(nullptr);
-    machine_.reset();
+    testpc::DropMachine(machine_);
   }
 
   pc::Vga& vga() { return machine_->vga; }
   pc::MouseDevice& mouse() { return machine_->mouse; }
 
-  static uint32_t Address(int page, int x, int y) {
-    return static_cast<uint32_t>(page) * 0x4000 + static_cast<uint32_t>(y) * 64 + static_cast<uint32_t>(x) / 4;
-  }
-  uint8_t Pixel(int page, int x, int y) { return vga().PlaneAt(x & 3, Address(page, x, y)); }
-  void SetPixel(int page, int x, int y, uint8_t v) { vga().SetPlaneAt(x & 3, Address(page, x, y), v); }
+  uint8_t Pixel(int page, int x, int y) { return testpc::PagePixel(vga(), page, x, y); }
+  void SetPixel(int page, int x, int y, uint8_t v) { testpc::SetPagePixel(vga(), page, x, y, v); }
   // Page 2 lines 256.. are page 3: y counts on from page 2 as the program does.
   uint8_t Work(int x, int y) { return Pixel(2 + y / 256, x, y % 256); }
 
@@ -142,6 +162,16 @@ class CursorFixture : public ::testing::Test {
   }
   static uint8_t ShapeAt(int x, int y) { return x == y ? 0 : static_cast<uint8_t>(1 + x + 8 * y); }
 
+  // What the panel tests start from: a page 0 of values 1..128 (never 0)
+  // with the font strip and the cursor picture in it, and a patterned
+  // picture on page 2.
+  void MakeStandInScreen() {
+    PatternPage(0, 1);
+    MakeFont();
+    MakeCursorShape();
+    PatternPage(2);
+  }
+
   // A font strip whose every pixel tells where it came from (never 0).
   static uint8_t FontPixel(int x, int line) { return static_cast<uint8_t>(1 + (x * 3 + line * 5) % 120); }
   void MakeFont() {
@@ -157,25 +187,6 @@ class CursorFixture : public ::testing::Test {
     return true;
   }
 
-  // Puts the cursor at (x, y) directly, as if it had been moved there.
-  static void PlaceCursor(int16_t x, int16_t y) {
-    Mouse.RawX = Mouse.X = x;
-    Mouse.RawY = Mouse.Y = y;
-  }
-
-  // Queues actions, one per frame.
-  void Frame(FrameHost::Action a) { host_.frames.push_back(std::move(a)); }
-  void Idle(int n) {
-    for (int i = 0; i < n; ++i) host_.frames.push_back(nullptr);
-  }
-  void MoveBy(int dx, int dy) {
-    Frame([dx, dy](pc::Machine& m) { m.mouse.AddMotion(dx, dy); });
-  }
-  void Button(int b, bool down) {
-    Frame([b, down](pc::Machine& m) { m.mouse.SetButton(b, down); });
-  }
-
-  FrameHost host_;
   std::unique_ptr<pc::Machine> machine_;
 };
 

@@ -14,10 +14,7 @@ class KeyCommandTest : public CursorFixture {
  protected:
   void SetUp() override {
     CursorFixture::SetUp();
-    PatternPage(0, 1);
-    MakeFont();
-    MakeCursorShape();
-    PatternPage(2);
+    MakeStandInScreen();
     RandomSeed(1);
   }
   // Clicks at the screen position of the dialog's yes (true) or no button.

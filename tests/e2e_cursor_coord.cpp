@@ -15,6 +15,7 @@
 #include "drawing/primitives.h"
 #include "files/pcx.h"
 #include "frontends/common/png.h"
+#include "tests/test_machine.h"
 
 namespace cursor_test {
 namespace {
@@ -26,8 +27,7 @@ class CoordWindowArtTest : public ::testing::Test {
       GTEST_SKIP() << "no PIQMENU.PCX in the build directory";
     pc::MachineConfig config;
     config.working_dir = PIQ_BUILD_DIR;
-    machine_ = std::make_unique<pc::Machine>(config, &host_);
-    pc::SetCurrent(machine_.get());
+    machine_ = testpc::MakeCurrentMachine(host_, config);
     WindowGranularity = 64;
     InitGraphics();
     ResetGlobals();
@@ -57,11 +57,9 @@ class CoordWindowArtTest : public ::testing::Test {
     FreeBlock(Mouse.Under);
     FreeBlock(CoordWindow.CoordUnder);
     ResetGlobals();
-    pc::SetCurrent(nullptr);
+    testpc::DropMachine(machine_);
   }
-  uint8_t Pixel(int page, int x, int y) {
-    return machine_->vga.PlaneAt(x & 3, static_cast<uint32_t>(page) * 0x4000 + y * 64 + x / 4);
-  }
+  uint8_t Pixel(int page, int x, int y) { return testpc::PagePixel(machine_->vga, page, x, y); }
   void Save(const char* name) {
     const char* dir = std::getenv("PIQ_E2E_SHOTS");
     if (!dir) return;

@@ -144,7 +144,7 @@ void StampMarch7(const fs::path& p) {
   utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-class FileWindowTest : public ::testing::Test {
+class FileWindowTest : public ::testing::Test, protected cursor_test::FrameActions<FrameHost> {
  protected:
   void SetUp() override {
     root_ = testpc::MakeDosTempDir("FW");
@@ -265,10 +265,6 @@ class FileWindowTest : public ::testing::Test {
     x_ = x;
     y_ = y;
   }
-  void Frame(FrameHost::Action a) { host_.frames.push_back(std::move(a)); }
-  void Idle(int n) {
-    for (int i = 0; i < n; ++i) host_.frames.push_back(nullptr);
-  }
   void To(Spot s) {
     const int dx = s.x - x_, dy = s.y - y_;
     Frame([dx, dy](pc::Machine& m) { m.mouse.AddMotion(dx, dy); });
@@ -326,7 +322,6 @@ class FileWindowTest : public ::testing::Test {
     return true;
   }
 
-  FrameHost host_;
   fs::path root_, work_;
   std::unique_ptr<pc::Machine> machine_;
   int x_ = 0, y_ = 0;

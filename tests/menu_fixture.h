@@ -57,7 +57,7 @@ inline std::vector<uint16_t> Scroll(int first, int last) {
   return s;
 }
 
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public ::testing::Test, protected cursor_test::FrameActions<ScreenHost> {
  protected:
   void SetUp() override { Boot(64); }
 
@@ -172,22 +172,6 @@ class MenuFixture : public ::testing::Test {
   // The work-page pixel as the program addresses it: lines 256.. are page 3.
   uint8_t Work(int x, int y) { return Pixel(2 + y / 256, x, y % 256); }
 
-  static void PlaceCursor(int16_t x, int16_t y) {
-    Mouse.RawX = Mouse.X = x;
-    Mouse.RawY = Mouse.Y = y;
-  }
-
-  // Queued actions, one per frame.
-  void Frame(cursor_test::FrameHost::Action a) { host_.frames.push_back(std::move(a)); }
-  void Idle(int n) {
-    for (int i = 0; i < n; ++i) host_.frames.push_back(nullptr);
-  }
-  void MoveBy(int dx, int dy) {
-    Frame([dx, dy](pc::Machine& m) { m.mouse.AddMotion(dx, dy); });
-  }
-  void Button(int b, bool down) {
-    Frame([b, down](pc::Machine& m) { m.mouse.SetButton(b, down); });
-  }
   // A click: down for two frames, then up, then quiet frames enough for a
   // scroll of the strip (at most 23 frames) to run its course.
   void Click(int b) {
@@ -215,7 +199,6 @@ class MenuFixture : public ::testing::Test {
     return status;
   }
 
-  ScreenHost host_;
   std::unique_ptr<pc::Machine> machine_;
 };
 

@@ -24,6 +24,7 @@
 #include "shell/keyboard.h"
 #include "shell/log.h"
 #include "shell/piq.h"
+#include "tests/test_machine.h"
 
 namespace tooltest {
 
@@ -102,8 +103,7 @@ class StepHost : public pc::Host {
 class ToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine_ = std::make_unique<pc::Machine>(Config(), &host_);
-    pc::SetCurrent(machine_.get());
+    machine_ = testpc::MakeCurrentMachine(host_, Config());
     DebugMode = false;
     KeyboardInit();
     WindowGranularity = 64;
@@ -137,7 +137,7 @@ class ToolTest : public ::testing::Test {
     CoordWindow.Done();
     Mouse.Done();
     FreeBlock(CursorShape);
-    pc::SetCurrent(nullptr);
+    testpc::DropMachine(machine_);
   }
 
   static void FillPage(uint8_t colour) {
@@ -155,14 +155,7 @@ class ToolTest : public ::testing::Test {
   }
 
   // Runs f until it returns; false if the steps ran out first.
-  bool Run(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const pc::RunEnded&) {
-      return false;
-    }
-    return true;
-  }
+  bool Run(const std::function<void()>& f) { return !testpc::EndsRun(f); }
 
   // The page as it is with the cursor and the coordinates window off it.
   Page PictureNow() {
