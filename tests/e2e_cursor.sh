@@ -9,21 +9,11 @@
 # near. The screenshots are compared with screens composed from the artwork.
 # Args: BUILD_DIR SOURCE_DIR.
 set -u
-BUILD=$(cd "${1:?build directory}" && pwd)
-BIN=$BUILD/piq-script
-[[ -x $BIN ]] || { echo "FAIL: $BIN not built"; exit 1; }
-# Debian's python3-pil lives with the system interpreter.
-PY=python3
-for p in /usr/bin/python3 python3; do
-  if "$p" -c 'import PIL' 2>/dev/null; then PY=$p; break; fi
-done
-"$PY" -c 'import PIL' 2>/dev/null || { echo "FAIL: python3-pil missing"; exit 1; }
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/piq-e2e-cursor.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-prog=$tmp/prog
-mkdir -p "$prog" "$tmp/work"
-cp "$BUILD"/*.PCX "$prog"/ 2>/dev/null || true
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.sh"
+e2e_start e2e-cursor "${1:-}"
+need_piq_script
+need_pil
+program_dir
 
 # Without the program's artwork, a stand-in with a distinct value in every
 # pixel and a transparent diagonal through the cursor checks the same rules.
@@ -83,36 +73,27 @@ release right
 frames 50
 shot never.png
 S
-(cd "$tmp/work" && PIQ_PROGRAM_DIR=$prog timeout 120 "$BIN" "$tmp/cursor.txt" >"$tmp/out" 2>"$tmp/err")
-status=$?
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-[[ $status -eq 0 ]] || fail "exit status $status ($(cat "$tmp/err"))"
+run_script cursor
+[[ $status -eq 0 ]] || fail "exit status $status ($err)"
 [[ -f $tmp/work/never.png ]] && fail "the program was still running after yes"
-for f in moved question pressed answered again; do
-  [[ -f $tmp/work/$f.png ]] || fail "no $f.png: the program ended early"
-done
+expect_shots moved question pressed answered again
 
 "$PY" - "$tmp/work" "$prog/PIQMENU.PCX" <<'PY' || failures=$((failures + 1))
 import sys
 from PIL import Image
+from piq_e2e import dac_rgb, load_rgb
 
 work, pcx = sys.argv[1], sys.argv[2]
 art_idx = Image.open(pcx)
 idx = art_idx.load()
 pal = art_idx.getpalette()
-art = Image.open(f"{work}/art.png").convert("RGB").load()  # page 0 through the DAC
+art = load_rgb(work, "art")  # page 0 through the DAC
 
 def shot(name):
-    return Image.open(f"{work}/{name}.png").convert("RGB").load()
+    return load_rgb(work, name)
 
 def dac(i):
-    # 8-bit palette entry -> 6-bit DAC -> 8-bit screen
-    out = []
-    for v in pal[3 * i:3 * i + 3]:
-        c = v >> 2
-        out.append((c << 2) | (c >> 4))
-    return tuple(out)
+    return dac_rgb(pal, i)
 
 back = dac(128)  # colour 0 of the picture
 errors = []
@@ -245,14 +226,13 @@ move 62 -26
 frames 5
 shot coord_bottom.png
 S
-(cd "$tmp/work" && PIQ_PROGRAM_DIR=$prog timeout 120 "$BIN" "$tmp/coord.txt" >"$tmp/out2" 2>"$tmp/err2")
-status=$?
-[[ $status -eq 0 ]] || fail "coord: exit status $status ($(cat "$tmp/err2"))"
+run_script coord
+[[ $status -eq 0 ]] || fail "coord: exit status $status ($err)"
 "$PY" - "$tmp/work" <<'PY' || failures=$((failures + 1))
 import sys
-from PIL import Image
+from piq_e2e import load_rgb
 work = sys.argv[1]
-art = Image.open(f"{work}/art.png").convert("RGB").load()
+art = load_rgb(work, "art")
 errors = []
 
 def glyph_ok(img, ch, x, y):
@@ -278,7 +258,7 @@ def window_ok(name, img, wy, lines, cursor=None):
     if bad:
         errors.append(f"{name}: {bad} pixels of the window differ from its artwork")
 
-top = Image.open(f"{work}/coord_top.png").convert("RGB").load()
+top = load_rgb(work, "coord_top")
 window_ok("top", top, 0, 46)
 for s, x, y in (("060", 180, 6), ("056", 208, 6), ("000", 180, 19), ("000", 208, 32), ("1", 236, 32)):
     if not text_ok(top, s, x, y):
@@ -287,7 +267,7 @@ back = top[100, 150]
 if top[124, 46] != back:
     errors.append("top: the window reaches below line 45")
 
-bottom = Image.open(f"{work}/coord_bottom.png").convert("RGB").load()
+bottom = load_rgb(work, "coord_bottom")
 window_ok("bottom", bottom, 211, 45)
 for s, x, y in (("122", 180, 217), ("030", 208, 217)):
     if not text_ok(bottom, s, x, y):
@@ -301,8 +281,4 @@ for e in errors[:20]:
 sys.exit(1 if errors else 0)
 PY
 
-if [[ $failures -ne 0 ]]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "ok"
+end_report "ok"

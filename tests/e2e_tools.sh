@@ -10,20 +10,11 @@
 # shows no trace of it. Args: BUILD_DIR SOURCE_DIR; KEEP=dir keeps the
 # pictures there.
 set -u
-BUILD=$(cd "${1:?build directory}" && pwd)
-BIN=$BUILD/piq-script
-[[ -x $BIN ]] || { echo "FAIL: $BIN not built"; exit 1; }
-PY=python3
-for p in /usr/bin/python3 python3; do
-  if "$p" -c 'import PIL' 2>/dev/null; then PY=$p; break; fi
-done
-"$PY" -c 'import PIL' 2>/dev/null || { echo "FAIL: python3-pil missing"; exit 1; }
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/piq-e2e-tools.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-prog=$tmp/prog
-mkdir -p "$prog" "$tmp/work"
-cp "$BUILD"/*.PCX "$prog"/ 2>/dev/null || true
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.sh"
+e2e_start e2e-tools "${1:-}"
+need_piq_script
+need_pil
+program_dir
 
 # Without the program's artwork, a stand-in whose picture colours 0..15
 # all look different; its panels are empty (colour 0 is transparent).
@@ -45,6 +36,7 @@ fi
 "$PY" - "$BIN" "$prog" "$tmp/work" "${KEEP:-}" <<'PY'
 import os, shutil, subprocess, sys
 from PIL import Image
+from piq_e2e import Steps
 
 BIN, PROG, WORK, KEEP = sys.argv[1:5]
 COLOUR = 9  # the swatch picked; drawn pixels are DAC index 128 + 9
@@ -114,35 +106,8 @@ def fill4(shape, x, y, box):
         todo += [(p[0] + 1, p[1]), (p[0] - 1, p[1]), (p[0], p[1] + 1), (p[0], p[1] - 1)]
     return seen
 
-class Script:
-    """Mouse steps with absolute targets; the cursor's position is tracked
-    as the program clamps it (0..255, lines 16..271 while the strip is up)."""
-    def __init__(self):
-        self.lines = ["frames 1", "key enter", "frames 400"]
-        self.x, self.y = 128, 128
-    def frames(self, n=2):
-        self.lines.append(f"frames {n}")
-    def home(self):
-        self.lines.append("move -1000 -1000")
-        self.frames()
-        self.x, self.y = 0, None
-    def to(self, x, y, frames=2):
-        if self.y is None:  # after home: the top line of the view
-            self.lines.append(f"move {x} {y - self.top}")
-        else:
-            self.lines.append(f"move {x - self.x} {y - self.y}")
-        self.x, self.y = x, y
-        self.frames(frames)
-    def press(self, b="left", frames=2):
-        self.lines.append(f"press {b}")
-        self.frames(frames)
-    def release(self, b="left", frames=2):
-        self.lines.append(f"release {b}")
-        self.frames(frames)
-    def click(self, x, y, b="left"):
-        self.to(x, y)
-        self.press(b)
-        self.release(b, 20)
+class Script(Steps):
+    """The cursor's lines are 0..255, 16..271 while the strip is up."""
     def choose(self, tool):
         """Icon `tool` on the open strip, which then closes."""
         self.top = 16
@@ -173,10 +138,6 @@ class Script:
     def page(self, name):
         self.to(240, 240)  # the cursor off the compared area
         self.lines.append(f"page 2 {name}.png")
-    def shot(self, name):
-        self.lines.append(f"shot {name}.png")
-    def text(self):
-        return "\n".join(self.lines) + "\n"
 
 def begin(tool):
     s = Script()
