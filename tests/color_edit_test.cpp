@@ -33,6 +33,15 @@ class ColorEditTest : public ColorFixture {
       }
     return true;
   }
+  // A right click that ends Run queued behind what is queued already, then
+  // Run.
+  void CloseAndRun() {
+    Right(true);
+    Idle(1);
+    Right(false);
+    Idle(2);
+    ColorEdit.Run();
+  }
   // One click of the left button at editor point (x, y), then a right click
   // that ends Run; the cursor is put there first.
   void ClickThenClose(int x, int y) {
@@ -42,11 +51,7 @@ class ColorEditTest : public ColorFixture {
     Idle(1);
     Left(false);
     Idle(1);
-    Right(true);
-    Idle(1);
-    Right(false);
-    Idle(2);
-    ColorEdit.Run();
+    CloseAndRun();
   }
 };
 
@@ -138,11 +143,7 @@ TEST_F(ColorEditTest, AMinusStepsOncePerClickASliderFollowsTheHeldButton) {
   Frame([&](pc::Machine& m) { late = m.vga.Dac(kIndex); });
   Left(false);
   Idle(1);
-  Right(true);
-  Idle(1);
-  Right(false);
-  Idle(2);
-  ColorEdit.Run();
+  CloseAndRun();
   EXPECT_EQ(ColorEdit.Green, 4);
   EXPECT_EQ(mid, (std::array<uint8_t, 3>{45, 36, 9}));
   EXPECT_EQ(late, (std::array<uint8_t, 3>{45, 36, 54}));
@@ -161,11 +162,7 @@ TEST_F(ColorEditTest, AClickReleasedOverAnotherButtonActsOnce) {
   Idle(1);
   Left(false);
   Idle(1);
-  Right(true);
-  Idle(1);
-  Right(false);
-  Idle(2);
-  ColorEdit.Run();
+  CloseAndRun();
   EXPECT_EQ(ColorEdit.Red, 2);
   EXPECT_EQ(ColorEdit.Green, 3);
 }
