@@ -11,6 +11,7 @@
 #include "platform/bus.h"
 #include "platform/machine.h"
 #include "tests/test_machine.h"
+#include "tests/tweaked_mode.h"
 
 namespace vgatest {
 
@@ -30,20 +31,8 @@ class CountingHost : public pc::Host {
   std::vector<uint8_t> modes;
 };
 
-struct ModeEntry {
-  uint16_t port;
-  uint8_t index;
-  uint8_t value;
-};
-
-// The 23 register writes of the tweaked mode.
-inline constexpr ModeEntry kModeTable[23] = {
-    {0x3D4, 0x00, 0x5F}, {0x3D4, 0x01, 0x3F}, {0x3D4, 0x02, 0x40}, {0x3D4, 0x03, 0x82},
-    {0x3D4, 0x04, 0x4E}, {0x3D4, 0x05, 0x9A}, {0x3D4, 0x06, 0x23}, {0x3D4, 0x07, 0xB2},
-    {0x3D4, 0x08, 0x00}, {0x3D4, 0x09, 0x61}, {0x3D4, 0x10, 0x0A}, {0x3D4, 0x11, 0xAC},
-    {0x3D4, 0x12, 0xFF}, {0x3D4, 0x13, 0x20}, {0x3D4, 0x14, 0x00}, {0x3D4, 0x15, 0x07},
-    {0x3D4, 0x16, 0x17}, {0x3D4, 0x17, 0xE3}, {0x3C4, 0x01, 0x01}, {0x3C4, 0x04, 0x04},
-    {0x3CE, 0x05, 0x40}, {0x3CE, 0x06, 0x05}, {0x3C0, 0x10, 0x41}};
+using testpc::kModeTable;
+using testpc::ModeEntry;
 
 class VgaFixture : public ::testing::Test {
  protected:
@@ -57,36 +46,10 @@ class VgaFixture : public ::testing::Test {
 
   pc::Vga& vga() { return machine->vga; }
 
-  static void SetMode(uint8_t mode) {
-    pc::Regs r;
-    r.ax = mode;
-    pc::Interrupt(0x10, r);
-  }
-
-  // Mode 13h, the CRTC unlocked, the table, then the 28 MHz clock.
-  static void ProgramTweakedMode() {
-    SetMode(0x13);
-    pc::Out(0x3D4, 0x11);
-    const uint8_t v = pc::In(0x3D5);
-    pc::OutW(0x3D4, static_cast<uint16_t>(0x11 | (v & 0x7F) << 8));
-    for (const ModeEntry& e : kModeTable) {
-      pc::Out(e.port, e.port == 0x3C0 ? static_cast<uint8_t>(e.index + 0x20) : e.index);
-      pc::Out(static_cast<uint16_t>(e.port + 1), e.value);
-    }
-    pc::Out(0x3C2, 0x07);
-  }
-
-  static void WaitRetrace() {
-    while (pc::In(0x3DA) & 0x08) {
-    }
-    while (!(pc::In(0x3DA) & 0x08)) {
-    }
-  }
-
-  static void SetDisplayStart(uint16_t address) {
-    pc::OutW(0x3D4, static_cast<uint16_t>(0x0C | (address & 0xFF00)));
-    pc::OutW(0x3D4, static_cast<uint16_t>(0x0D | (address & 0x00FF) << 8));
-  }
+  static void SetMode(uint8_t mode) { testpc::SetMode(mode); }
+  static void ProgramTweakedMode() { testpc::ProgramTweakedMode(); }
+  static void WaitRetrace() { testpc::WaitRetrace(); }
+  static void SetDisplayStart(uint16_t address) { testpc::SetDisplayStart(address); }
 
   static void SetCrtcBit(uint8_t index, uint8_t bit, bool on) {
     pc::Out(0x3D4, index);
