@@ -460,6 +460,21 @@ bool Resolve(const std::string& cwd, const std::string& path, Resolved& r, DosHo
   return true;
 }
 
+// Resolve for a name that is only read: a file the program's directory lacks
+// is taken from the data directory that shows through in it.
+bool ResolveForReading(const std::string& cwd, const std::string& path, Resolved& r, DosHost::AliasBook& book,
+                       const std::string& program_dir, const std::string& data_dir) {
+  if (!Resolve(cwd, path, r, book)) return false;
+  if (r.exists || r.is_dir_itself || data_dir.empty() || r.dir != program_dir) return true;
+  DosHost::Entry e;
+  if (LookUp(data_dir, r.dos_name, e, book) && !(e.attr & dos::kDirectory)) {
+    r.dir = data_dir;
+    r.entry = std::move(e);
+    r.exists = true;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -475,6 +490,13 @@ DosHost::DosHost(Machine& m) : m_(m), files_(kMaxFiles) {
   if (!m.config().working_dir.empty()) cwd_ = real_dir(m.config().working_dir);
   if (cwd_.empty()) cwd_ = real_dir(".");
   if (cwd_.empty()) cwd_ = "/";
+  if (!m.config().program_data_dir.empty()) {
+    data_dir_ = real_dir(m.config().program_data_dir);
+    const std::string& program = m.config().program_path;
+    const size_t slash = program.rfind('/');
+    if (slash != std::string::npos) program_dir_ = real_dir(slash == 0 ? "/" : program.substr(0, slash));
+    if (program_dir_.empty()) data_dir_.clear();
+  }
 }
 
 DosHost::~DosHost() {
@@ -532,7 +554,10 @@ dos::Handle DosHost::Create(const std::string& name) {
 
 dos::Handle DosHost::Open(const std::string& name, dos::OpenMode mode) {
   Resolved r;
-  if (!Resolve(cwd_, name, r, aliases_) || !r.exists) return -1;
+  const bool resolved = mode == dos::OpenMode::Read
+                            ? ResolveForReading(cwd_, name, r, aliases_, program_dir_, data_dir_)
+                            : Resolve(cwd_, name, r, aliases_);
+  if (!resolved || !r.exists) return -1;
   if (r.entry.attr & (dos::kDirectory | dos::kSystem)) return -1;
   if (mode != dos::OpenMode::Read && (r.entry.attr & dos::kReadOnly)) return -1;
   auto slot = std::find(files_.begin(), files_.end(), nullptr);
@@ -638,7 +663,7 @@ bool DosHost::Rename(const std::string& from, const std::string& to) {
 
 bool DosHost::GetAttributes(const std::string& name, uint8_t& attributes) {
   Resolved r;
-  if (!Resolve(cwd_, name, r, aliases_)) return false;
+  if (!ResolveForReading(cwd_, name, r, aliases_, program_dir_, data_dir_)) return false;
   if (r.is_dir_itself) {
     if (!IsDirectory(r.dir)) return false;
     attributes = dos::kDirectory;

@@ -107,6 +107,8 @@ class DosHost {
 
   Machine& m_;
   std::string cwd_;  // host path, absolute, no trailing slash except "/"
+  std::string program_dir_;  // the program file's directory, real path; "" if unknown
+  std::string data_dir_;     // MachineConfig::program_data_dir, real path; "" if none
   std::vector<std::unique_ptr<File>> files_;
   std::map<uint32_t, std::unique_ptr<Search>> searches_;
   AliasBook aliases_;

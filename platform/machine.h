@@ -26,6 +26,11 @@ struct MachineConfig {
   uint16_t granularity_kb = 64;     // 0: mode information cannot be read
   uint32_t video_memory = 1u << 20; // bytes, four planes
   std::string program_path;         // host path of the program file
+  // A host directory whose files show through in the program's directory:
+  // a name that the program's directory lacks is read from here (an
+  // installed program's pictures, shared read-only, while its log goes to
+  // the user's own directory). Empty: none.
+  std::string program_data_dir;
   std::vector<std::string> params;  // the program's command-line parameters
   uint32_t start_time_ms = 10u * 3600 * 1000;  // time of day at power-on, ms after midnight
   std::string working_dir;          // host directory made current at start; empty: the process's

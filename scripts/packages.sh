@@ -4,7 +4,10 @@
 build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev)
 # The tests also drive the real window under Xvfb and make sample pictures
 # with tools other than Piq+ (ImageMagick, Pillow).
-test_packages=("${build_packages[@]}" xvfb xauth xdotool x11-apps x11-utils imagemagick python3 python3-pil)
+# The install test builds the .deb (dpkg-dev) and validates the desktop entry
+# and the AppStream metadata.
+test_packages=("${build_packages[@]}" xvfb xauth xdotool x11-apps x11-utils imagemagick python3 python3-pil
+  dpkg-dev desktop-file-utils appstream)
 
 # ensure_packages WHO PACKAGE...: installs the missing ones; without the
 # rights to do so, names them and goes on (the build then says what fails).

@@ -561,4 +561,36 @@ TEST_F(DosView, ProcessTimeAndText) {
   EXPECT_LE(dos::LargestFreeBlock(), 2u << 30);
 }
 
+// An installed program: its pictures are shared read-only in a data
+// directory that shows through in the user's own program directory.
+TEST_F(DosView, DataDirectoryShowsThroughInTheProgramDirectory) {
+  fs::create_directories(root_ / "STATE");
+  fs::create_directories(root_ / "SHARE");
+  Put(root_ / "SHARE" / "PIQMENU.PCX", "shared art");
+  Put(root_ / "SHARE" / "PIQ.PCX", "shared title");
+  Put(root_ / "SHARE" / "ONLY.TXT", "not in the program directory");
+  Put(root_ / "STATE" / "PIQ.PCX", "own title");
+  pc::MachineConfig config;
+  config.program_path = (root_ / "STATE" / "PIQ.EXE").string();
+  config.program_data_dir = (root_ / "SHARE").string();
+  Start(root_, config);
+  const std::string state = DosDir(root_ / "STATE") + "\\";
+  EXPECT_EQ(DosRead(state + "PIQMENU.PCX"), "shared art");
+  EXPECT_EQ(DosRead(state + "piqmenu.pcx"), "shared art");
+  EXPECT_EQ(DosRead(state + "PIQ.PCX"), "own title");  // the user's own file wins
+  uint8_t attr = 0;
+  EXPECT_TRUE(dos::GetAttributes(state + "PIQMENU.PCX", attr));
+  // Only reads look through; the log and every other write go to the
+  // program directory, and the shared files stay as they are.
+  EXPECT_LT(dos::Open(state + "PIQMENU.PCX", dos::OpenMode::ReadWrite), 0);
+  const dos::Handle h = dos::Create(state + "PIQ_LOG.TXT");
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(dos::Write(h, "log", 3), 3);
+  EXPECT_TRUE(dos::Close(h));
+  EXPECT_TRUE(fs::exists(root_ / "STATE" / "PIQ_LOG.TXT"));
+  EXPECT_FALSE(fs::exists(root_ / "SHARE" / "PIQ_LOG.TXT"));
+  // Other directories see nothing of it.
+  EXPECT_EQ(DosRead(DosDir(root_) + "\\PIQMENU.PCX"), "<none>");
+}
+
 }  // namespace

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
 
   pc::MachineConfig config;
   script.host.ApplyTo(config);
-  config.program_path = front::ProgramFilePath();
+  front::ApplyProgramLocation(config);
   for (int i = 2; i < argc; ++i) config.params.emplace_back(argv[i]);
 
   // Never destroyed: see Leave.

@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
   pc::MachineConfig config;
-  config.program_path = front::ProgramFilePath();
+  front::ApplyProgramLocation(config);
   for (int i = 1; i < argc; ++i) config.params.emplace_back(argv[i]);
 
   auto* host = new front::SdlHost(front::WindowSettingsFromEnvironment());
