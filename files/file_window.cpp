@@ -362,11 +362,30 @@ void TFilewindow::LoadDrawing() {
   SelectPage(2);
 }
 
+bool TFilewindow::MayReplace() const {
+  // A .SR5 save writes its .PL5 beside it: the question names the .SR5, or
+  // the .PL5 when only that one is there.
+  std::string existing;
+  if (FileType == 4 && FileExists(FileName + ".GE5")) existing = FileName + ".GE5";
+  if (FileType == 3) {
+    if (FileExists(FileName + ".SR5")) existing = FileName + ".SR5";
+    else if (FileExists(FileName + ".PL5")) existing = FileName + ".PL5";
+  }
+  if (existing.empty()) return true;
+  return AskYesNo(2, Showable("REPLACE " + existing + "?"), "ARE YOU SURE?");
+}
+
 void TFilewindow::SaveDrawing() {
   Log("Save drawing");
   if (FileName == "NONAME") TakeEntry();
+  const std::string as_typed = FileName;
   FileName = CutAtDot(FileName);
   if (FileName.empty()) return;
+  if (!MayReplace()) {
+    // No: the window stays open with the name the user sees on its line.
+    FileName = as_typed;
+    return;
+  }
   SelectPage(3);
   switch (FileType) {
     case 3: FileDone = SaveSR5(); break;

@@ -101,6 +101,9 @@ class TFilewindow {
   void DrawNameLine(uint8_t back, int16_t bottom);
   void ChooseType();
   void KeepInRange();
+  // Asks before a save replaces a file of the chosen type (FileName is
+  // already cut at its dot); true when there is none or the user says yes.
+  bool MayReplace() const;
 };
 
 extern TFilewindow FileWindow;

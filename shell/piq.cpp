@@ -270,6 +270,9 @@ void MainLoop() {
         FileWindow.Init();
         FileWindow.Run();
         FileWindow.Done();
+        // Escape closed the window; now it asks the quit question, as it
+        // does here. On no the strip comes back, as after any closing.
+        if (LastKey == EscapeKey) KeyCommand();
       }
     }
   } while (LastKey != EscapeKey);

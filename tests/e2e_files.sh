@@ -178,14 +178,26 @@ if not fails:
         diff = sum(a[x, y] != b[x, y] for y in range(212) for x in range(256))
         check(diff == 0, f"{n}: {diff} pixels of the picture differ from the saved one")
 
-# Escape while the window browses closes it, and the main loop ends with
-# it: no quit question, the program finishes by itself and its log says so.
+# Escape while the window browses closes it and asks the quit question:
+# no goes on with the strip open, yes ends the program, whose log says so.
 e = Script()
 e.click(128, 128)
 e.open_strip()
 e.choose(14)
 e.key("down")
 e.key("escape")
+e.frames(10)
+e.shot("escape_asked")
+e.strip_closed()
+e.click(148, 120)      # no
+e.frames(30)
+e.shot("escape_no")
+e.top = 16
+e.choose(14)
+e.key("escape")
+e.frames(10)
+e.strip_closed()
+e.click(116, 120)      # yes
 e.frames(200)
 esc_dir = os.path.join(WORK, "escape")
 os.makedirs(esc_dir)
@@ -198,14 +210,30 @@ r = subprocess.run([BIN, "escape.txt", "/DEBUG"], cwd=esc_dir, env=env, stdout=s
                    stderr=subprocess.PIPE, timeout=300)
 check(r.returncode == 0, f"escape: exit status {r.returncode}")
 text = open(log, encoding="latin-1").read() if os.path.exists(log) else ""
-check("- TFILEWINDOW         : initialising filewindow" in text, "escape: the window's log lines are missing")
-check("FINISHED" in text, "escape: the program did not end by itself after Escape in the file window")
-if KEEP and os.path.exists(log):
-    shutil.copy(log, KEEP)
+check(text.count("- TFILEWINDOW         : initialising filewindow") == 2,
+      "escape: the window did not open twice (the first Escape ended the program?)")
+check("FINISHED" in text, "escape: the program did not end on yes")
+def esc_img(name):
+    p = os.path.join(esc_dir, name + ".png")
+    return Image.open(p).convert("RGB") if os.path.exists(p) else None
+asked, after_no = esc_img("escape_asked"), esc_img("escape_no")
+check(asked is not None and after_no is not None, "escape: the screenshots are missing")
+if asked and after_no:
+    # The question's yes and no buttons, grey on the dialog, and no window
+    # frame around them; after no the strip is shown at the bottom.
+    px = asked.load()
+    check(px[110, 118] != px[60, 20], "escape: no quit question on the screen after Escape")
+    strip = after_no.crop((0, 240, 256, 256))
+    check(len(set(strip.getdata())) > 4, "escape: the strip is not shown after no")
+if KEEP:
+    for n in os.listdir(esc_dir):
+        shutil.copy(os.path.join(esc_dir, n), os.path.join(KEEP, "escape_" + n))
+    if os.path.exists(log):
+        shutil.copy(log, KEEP)
 
 for f in fails:
     print("FAIL:", f)
 if fails:
     sys.exit(1)
-print("ok: saved as .GE5 and .SR5, cleared, loaded back; screens and files agree")
+print("ok: saved as .GE5 and .SR5, cleared, loaded back; screens and files agree; Escape asks")
 PY

@@ -724,6 +724,76 @@ TEST_F(FileWindowTest, ASuccessfulSaveClosesWithThePictureUnchangedAndTheFileAsT
   }
 }
 
+// Regression: a save over an existing file replaced it without a word. Now
+// the program's own dialog asks first, naming the file; no keeps the window
+// open, the old file as it was and the name as the user sees it.
+TEST_F(FileWindowTest, ASaveOverAnExistingFileAsksFirstNoKeepsItYesReplacesIt) {
+  struct Case {
+    uint8_t type;
+    const char* existing;  // the file that is there before the save
+    const char* name;      // typed, or taken from the list when it has a dot
+    bool yes;
+    const char* question;
+  };
+  const Case cases[] = {
+      {4, "OUT.GE5", "OUT", false, "REPLACE OUT.GE5?"},
+      {4, "OUT.GE5", "OUT", true, "REPLACE OUT.GE5?"},
+      {4, "OUT.GE5", "OUT.GE5", false, "REPLACE OUT.GE5?"},
+      {3, "OUT.SR5", "OUT", false, "REPLACE OUT.SR5?"},
+      {3, "OUT.SR5", "OUT", true, "REPLACE OUT.SR5?"},
+      {3, "OUT.PL5", "OUT", false, "REPLACE OUT.PL5?"},  // no .SR5 yet, but its palettes
+  };
+  constexpr Spot kYes{116, 120}, kNo{148, 120};
+  const Bytes old(500, 0x5A);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.existing) + (c.yes ? " yes" : " no") + " " + c.name);
+    Drain();
+    for (const auto& e : fs::directory_iterator(work_)) fs::remove_all(e.path());
+    Put(work_ / c.existing, old);
+    if (c.type != FileWindow.FileType) Click(kTypeBox[c.type]);
+    if (std::string(c.name).find('.') != std::string::npos) {
+      Click(Row(2));  // the file, after "." and ".."
+      Click(Row(2));
+    } else {
+      Key(kEnter);
+      Type(c.name);
+      Key(kEnter);
+    }
+    Click(kSave);
+    std::string question, sure;
+    Frame([&](pc::Machine&) {
+      question = TextAt(90, 0, 0, 88, 18);
+      sure = TextAt(100, 0, 0, 88, 13);
+    });
+    Click(c.yes ? kYes : kNo);
+    std::string name_line, name;
+    Frame([&](pc::Machine&) {
+      name_line = NameRow();
+      name = FileWindow.FileName;
+    });
+    if (!c.yes) CloseByRightClick();
+    ASSERT_TRUE(OpenAndRun());
+    EXPECT_EQ(question, Padded(c.question, 18));
+    EXPECT_EQ(sure, "ARE YOU SURE?");
+    EXPECT_EQ(FileDone, c.yes);
+    if (c.yes) {
+      const Bytes now = Get(work_ / c.existing);
+      EXPECT_EQ(now.size(), c.type == 4 ? 27175u : 27143u);
+    } else {
+      EXPECT_EQ(Get(work_ / c.existing), old);
+      // The dialog has gone without a trace; the line shows the name as it was.
+      EXPECT_EQ(name_line, Padded(std::string("NAME: ") + c.name, 20));
+      EXPECT_EQ(name, c.name);
+      std::vector<std::string> names;
+      for (const auto& e : fs::directory_iterator(work_)) names.push_back(e.path().filename().string());
+      EXPECT_EQ(names, std::vector<std::string>{c.existing});
+    }
+    FileWindow.Done();
+    FileDone = false;
+    Drain();  // the frames still queued read this case's locals
+  }
+}
+
 TEST_F(FileWindowTest, SavingAsATypeThatIsNotWrittenDoesNothingAndStaysOpen) {
   for (uint8_t type : {uint8_t{0}, uint8_t{1}, uint8_t{2}}) {
     SCOPED_TRACE(FileWindow.FileTypes[type]);
@@ -855,6 +925,7 @@ TEST_F(FileWindowTest, ASaveOnAFullDiskLeavesTheWindowOpenAndTheOldFileWhole) {
   Type("out");
   Key(kEnter);
   Click(kSave);
+  Click({116, 120});  // yes, replace it
   CloseByRightClick();
   {
     FullDisk full(10000);

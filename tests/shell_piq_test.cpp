@@ -13,6 +13,7 @@
 #include "display/palette.h"
 #include "display/slots.h"
 #include "display/vga_mode.h"
+#include "files/file_window.h"
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
 #include "panels/dialog.h"
@@ -374,6 +375,60 @@ TEST_F(PiqTest, ClicksWithTheStripOpen) {
     };
     Run();
     EXPECT_TRUE(checked) << c.what;
+  }
+}
+
+// Regression: Escape in the file window ended the program at once, without
+// the quit question, and every picture in memory was lost. It closes the
+// window and then asks: no goes on with the strip open, as after any closing
+// of the window; yes ends the run.
+TEST_F(PiqTest, EscapeInTheFileWindowClosesItAndAsksTheQuitQuestion) {
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    host_ = RecordingHost();
+    host_.keys_for_waits.push_back(0x3920);
+    host_.end_after_frames = kFrameLimit;
+    config_.params = {"/DEBUG"};
+    std::filesystem::remove(dir_ / "PIQ_LOG.TXT");
+    size_t escaped = 0, closed = 0, checked = 0;
+    host_.on_retrace = [&](pc::Machine& m, size_t frame) {
+      if (frame == 75) m.mouse.AddMotion(14 * 16 + 8 - Mouse.X, 262 - Mouse.Y);  // the file icon
+      if (frame == 78) m.mouse.SetButton(0, true);
+      if (frame == 81) m.mouse.SetButton(0, false);
+      if (!escaped && FileWindow.DirList) {
+        escaped = frame;
+        m.keyboard.Push(0x011B);
+      }
+      if (escaped && !closed && !FileWindow.DirList) {
+        closed = frame;  // the window has gone: the question is up
+        EXPECT_EQ(MenuState, 0);
+        const TButton& b = yes ? YesButton : NoButton;
+        const int16_t oy = static_cast<int16_t>(ViewTop[MenuState] + DialogLinesDown);
+        m.mouse.AddMotion(DialogX + (b.X1 + b.X2) / 2 - Mouse.X, oy + (b.Y1 + b.Y2) / 2 - Mouse.Y);
+      }
+      if (closed && frame == closed + 4) m.mouse.SetButton(0, true);
+      if (closed && frame == closed + 7) m.mouse.SetButton(0, false);
+      if (closed && frame == closed + 60) {
+        checked = frame;
+        EXPECT_EQ(MenuState, 1) << "the strip is not back after the question";
+        EXPECT_NE(LastKey, 0x1B);
+        throw pc::RunEnded{RecordingHost::kEndedByTest};
+      }
+    };
+    const int status = Run();
+    ASSERT_NE(escaped, 0u) << "the file window never opened";
+    ASSERT_NE(closed, 0u) << "the file window never closed";
+    if (yes) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(checked, 0u);
+      EXPECT_GT(host_.frames.size(), closed + 7) << "the run ended before the question was answered";
+      EXPECT_NE(LogText().find("- FINISHED            : No fatal errors\r\n"), std::string::npos);
+    } else {
+      EXPECT_EQ(status, RecordingHost::kEndedByTest);
+      EXPECT_NE(checked, 0u);
+      EXPECT_EQ(LogText().find("FINISHED"), std::string::npos);
+    }
+    CloseLog();
   }
 }
 
