@@ -2,8 +2,10 @@
 # The real window: piq under Xvfb, driven by real X input through xdotool.
 # Start (standard input is not a terminal, so the key wait does not wait),
 # compare the window with piq-script's picture of the same moment, capture
-# the mouse and move it, press a key, Escape, answer the quit question with
-# the mouse, and expect exit status 0. Args: BUILD_DIR SOURCE_DIR.
+# the mouse and move it, press a key, draw repeated lines with quick clicks
+# and end them with a quick right click, Escape, answer the quit question
+# with the mouse, and expect exit status 0; then a bad host setting's line
+# on stderr and the close button. Args: BUILD_DIR SOURCE_DIR.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.sh"
 e2e_start xvfb "${1:-}"
@@ -33,6 +35,36 @@ shot expect_start.png
 move 10 5
 frames 3
 shot expect_moved.png
+# The line tool (icon 1, repeated lines on), two lines, then a right click
+# held two frames, as the window holds the quickest click, ends the tool: no
+# rubber band follows the cursor afterwards. Every click is held two frames.
+move -114 129
+frames 3
+press left
+frames 2
+release left
+frames 40
+move 36 -175
+frames 3
+press left
+frames 2
+release left
+frames 10
+move 80 40
+frames 3
+press left
+frames 2
+release left
+frames 10
+move 20 30
+frames 3
+press right
+frames 2
+release right
+frames 10
+move -22 -17
+frames 3
+shot expect_lines.png
 S
 (cd "$tmp" && PIQ_PROGRAM_DIR=$prog timeout 60 "$BIN" expect.txt >/dev/null 2>"$tmp/script.err") ||
   die "piq-script could not make the expected pictures: $(cat "$tmp/script.err")"
@@ -163,6 +195,31 @@ captured YES || die "a second click did not capture the mouse again"
 sleep 0.3
 wait_for "$tmp/expect_moved.png"
 
+# Quick clicks (xdotool's press and release come within one frame) are
+# held two frames by the window, so the program sees each of them: the
+# left clicks choose the line tool and draw two lines, the right click ends
+# the repeated lines. Seen by one poll only, the right click would cancel
+# the line but a new one would start at once from the same place, its
+# rubber band following the cursor.
+xdotool mousemove_relative -- -228 258   # to icon 1 on the strip, (24, 262)
+sleep 0.3
+xdotool click 1
+sleep 0.8                                # the strip slides away
+xdotool mousemove_relative -- 72 -350    # to (60, 80)
+sleep 0.3
+xdotool click 1
+sleep 0.3
+xdotool mousemove_relative -- 160 80     # to (140, 120)
+sleep 0.3
+xdotool click 1
+sleep 0.3
+xdotool mousemove_relative -- 40 60      # to (160, 150)
+sleep 0.3
+xdotool click 3
+sleep 0.3
+xdotool mousemove_relative -- -44 -34    # back to (138, 133)
+wait_for "$tmp/expect_lines.png"
+
 # Escape brings up the quit question; the cursor now stands at (138, 133).
 # The yes button covers columns 105..126 and lines 116..124 with the strip
 # closed, 132..140 with it open: try both places, a click outside both
@@ -187,8 +244,12 @@ piq_pid=
 # A close request (SDL turns SIGTERM into one, as it does the close button)
 # puts Escape into the keyboard buffer: the quit question comes up. A second
 # one within two seconds ends the run at once.
-start_piq second
+# A host setting that cannot be used is said on stderr, with what is used
+# instead.
+start_piq second PIQ_ASPECT=wide
 wait_for "$tmp/expect_start.png"
+grep -qx "piq: PIQ_ASPECT=wide is not like 1:1 or 4:3; using 1:1" "$tmp/piq.err" ||
+  die "no warning on stderr for PIQ_ASPECT=wide"
 kill -TERM "$piq_pid"
 changed=
 for _ in $(seq 25); do

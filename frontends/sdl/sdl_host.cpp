@@ -24,32 +24,7 @@ constexpr auto kMaxLag = std::chrono::milliseconds(250);
 constexpr auto kPumpInterval = std::chrono::milliseconds(15);
 constexpr auto kDoubleClose = std::chrono::seconds(2);
 
-bool EnvFlag(const char* name, bool fallback) {
-  const char* v = std::getenv(name);
-  if (!v || !*v) return fallback;
-  const std::string s(v);
-  if (s == "1" || s == "yes" || s == "on" || s == "true") return true;
-  if (s == "0" || s == "no" || s == "off" || s == "false") return false;
-  std::fprintf(stderr, "piq: %s=%s is not 0 or 1; ignored\n", name, v);
-  return fallback;
-}
-
 }  // namespace
-
-WindowSettings WindowSettingsFromEnvironment() {
-  WindowSettings s;
-  if (const char* v = std::getenv("PIQ_SCALE"); v && *v) {
-    char* end = nullptr;
-    const long n = std::strtol(v, &end, 10);
-    if (*end == '\0' && n >= 1 && n <= 16) s.scale = static_cast<int>(n);
-    else std::fprintf(stderr, "piq: PIQ_SCALE=%s is not a whole number from 1 to 16; ignored\n", v);
-  }
-  s.fullscreen = EnvFlag("PIQ_FULLSCREEN", false);
-  if (const char* v = std::getenv("PIQ_ASPECT"); v && *v) {
-    if (!ParseAspect(v, s.aspect)) std::fprintf(stderr, "piq: PIQ_ASPECT=%s is not like 1:1 or 4:3; ignored\n", v);
-  }
-  return s;
-}
 
 SdlHost::SdlHost(const WindowSettings& settings)
     : settings_(settings), frame_(kScreen * kScreen), shown_(kScreen * kScreen) {}
@@ -121,7 +96,7 @@ void SdlHost::Capture(pc::Machine& m, bool on) {
     // Buttons held when the pointer leaves would stay down for the program.
     for (int b = 0; b < 3; ++b) {
       m.mouse.SetButton(b, false);
-      release_pending_[b] = pressed_this_pump_[b] = false;
+      buttons_[b].Reset();
     }
   }
   UpdateTitle();
@@ -204,15 +179,7 @@ void SdlHost::HandleEvent(pc::Machine& m, const SDL_Event& e) {
       else if (e.button.button == SDL_BUTTON_RIGHT) b = pc::MouseDevice::kRight;
       else if (e.button.button == SDL_BUTTON_MIDDLE) b = pc::MouseDevice::kMiddle;
       if (b < 0) break;
-      if (down) {
-        pressed_this_pump_[b] = true;
-        release_pending_[b] = false;
-        m.mouse.SetButton(b, true);
-      } else if (pressed_this_pump_[b]) {
-        release_pending_[b] = true;
-      } else {
-        m.mouse.SetButton(b, false);
-      }
+      if (buttons_[b].Change(down)) m.mouse.SetButton(b, buttons_[b].down());
       break;
     }
     default:
@@ -223,10 +190,6 @@ void SdlHost::HandleEvent(pc::Machine& m, const SDL_Event& e) {
 void SdlHost::PumpEvents(pc::Machine& m) {
   if (!sdl_started_) return;
   last_pump_ = Clock::now();
-  for (int b = 0; b < 3; ++b) {
-    if (release_pending_[b]) m.mouse.SetButton(b, false);
-    release_pending_[b] = pressed_this_pump_[b] = false;
-  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(m, e);
 }
@@ -271,6 +234,9 @@ void SdlHost::Pace(pc::Machine& m) {
 }
 
 void SdlHost::OnRetrace(pc::Machine& m) {
+  // A frame has passed: button changes held back are due now.
+  for (int b = 0; b < 3; ++b)
+    if (buttons_[b].Frame()) m.mouse.SetButton(b, buttons_[b].down());
   PumpEvents(m);
   Present(m, redraw_);
   redraw_ = false;

@@ -8,20 +8,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontends/common/button_hold.h"
 #include "frontends/common/view.h"
+#include "frontends/common/window_settings.h"
 #include "platform/host.h"
 
 namespace front {
-
-struct WindowSettings {
-  int scale = 3;           // PIQ_SCALE: window size in multiples of 256
-  bool fullscreen = false; // PIQ_FULLSCREEN=1
-  Aspect aspect{1, 1};     // PIQ_ASPECT=1:1 or 4:3
-};
-
-// Reads PIQ_SCALE, PIQ_FULLSCREEN and PIQ_ASPECT; a value that cannot be
-// read keeps its default and is reported on stderr.
-WindowSettings WindowSettingsFromEnvironment();
 
 class SdlHost : public pc::Host {
  public:
@@ -59,11 +51,9 @@ class SdlHost : public pc::Host {
   std::vector<uint32_t> frame_, shown_;
   ViewRect view_;
   MickeyScaler mickeys_x_, mickeys_y_;
-  // A click shorter than a frame (xdotool, a quick tap) would go down and up
-  // between two polls of the program and never be seen: the release of a
-  // button pressed in the same pump waits for the next one.
-  bool pressed_this_pump_[3] = {};
-  bool release_pending_[3] = {};
+  // Left, right, middle: each change held for two frames, so that a click
+  // shorter than a frame is still a click the program sees.
+  ButtonHold buttons_[3];
 
   bool anchored_ = false;
   Clock::time_point anchor_real_;
