@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "display/art_blocks.h"
 #include "display/blocks.h"
 #include "display/pages.h"
 #include "display/vga_mode.h"
@@ -14,7 +15,6 @@
 #include "panels/cursor.h"
 #include "platform/machine.h"
 #include "tests/test_machine.h"
-#include "shell/piq.h"
 
 namespace {
 

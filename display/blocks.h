@@ -31,3 +31,8 @@ uint8_t GetPixel(uint8_t x, uint8_t y);
 void PutPixel(int16_t x, int16_t y, uint8_t colour);
 void XorPixel(int16_t x, int16_t y, uint8_t colour);
 void AndPixel(int16_t x, int16_t y, uint8_t colour);
+
+// Puts a saved block back with every byte, zero included: a picture loaded
+// from a PCX file may hold pixel value 0, which PutBlock would skip and so
+// leave a panel's artwork in the picture. Clipped to the page's lines.
+void PutBlockOpaque(int16_t x, int16_t y, const ImageBlock* block);

@@ -6,6 +6,8 @@ int16_t WorkPage = 0;
 uint16_t PageOffset = 0;
 int16_t PageLines = 256;
 uint16_t WindowGranularity = 0;
+bool ClipOn = true;
+int16_t SavedPageLines = 256;
 
 namespace {
 constexpr uint16_t SequencerPort = 0x3C4;
@@ -98,4 +100,15 @@ void CopyArea(int16_t xs, int16_t ys, int16_t width, int16_t height, int16_t xd,
 void FillBank(uint8_t colour) {
   AllPlanes();
   for (uint32_t i = 0; i < WindowBytes; ++i) pc::WriteWindow(static_cast<uint16_t>(i), colour);
+}
+
+void ClipToPicture(bool on) {
+  if (on == ClipOn) return;  // a second lift keeps the first saved height
+  if (on) {
+    PageLines = SavedPageLines;
+  } else {
+    SavedPageLines = PageLines;
+    PageLines = 324;
+  }
+  ClipOn = on;
 }

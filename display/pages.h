@@ -14,6 +14,14 @@ extern uint16_t WindowGranularity;  // KB; set by the hardware checks
 // banking puts them, and no window computation divides by zero.
 uint16_t WindowUnitKb();
 
+// The drawing clip switch. On, drawing keeps to the picture's lines; lifted
+// (panels, dialogs, the menu strip) PageLines is 324, so the lines of the
+// strip and its panels below page 3 can be drawn too, and the height it had
+// is kept in SavedPageLines until the clip is on again.
+extern bool ClipOn;
+extern int16_t SavedPageLines;
+void ClipToPicture(bool on);
+
 bool SetVesaWindow(uint16_t bank);
 void SelectPage(int16_t page);
 void ShowPage(int16_t page);

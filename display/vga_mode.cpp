@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "base/log.h"
 #include "platform/bus.h"
-#include "shell/log.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 #include "drawing/ellipse.h"
 
 #include "drawing/primitives.h"
-#include "panels/cursor.h"
 
 void DrawEllipse(int16_t cx, int16_t cy, int16_t rx, int16_t ry, uint8_t colour, uint8_t mode) {
-  Mouse.Show(false);
+  ShowCursor(false);
   EllipsePoints(cx, cy, rx, ry,
                 [&](int16_t x, int16_t y) { PlotClipped(x, y, colour, mode); });
-  Mouse.Show(true);
+  ShowCursor(true);
 }

@@ -2,11 +2,6 @@
 
 #include "display/blocks.h"
 #include "drawing/primitives.h"
-#include "files/strings.h"
-#include "panels/coord_window.h"
-#include "panels/cursor.h"
-#include "shell/log.h"
-#include "shell/piq.h"
 
 namespace {
 
@@ -83,19 +78,4 @@ void FloodSpan(int16_t x, int16_t y, uint8_t target, uint8_t fill) {
 void FloodFill(int16_t x, int16_t y, uint8_t fill) {
   const uint8_t target = GetPixel(uint8_t(x), uint8_t(y));
   FloodSpan(int16_t(uint8_t(x)), int16_t(uint8_t(y)), target, fill);
-}
-
-void DrawFloodFill() {
-  DebugLog("DrawFloodFill", "Filling area at (x,y)=" + IntToStr(Mouse.X) + "," + IntToStr(Mouse.Y),
-           true);
-  if (GetPixel(uint8_t(Mouse.X), uint8_t(Mouse.Y)) != CurrentColor) {
-    // Neither the cursor nor the coordinates window may be taken for part of
-    // the picture, and the fill reaches under the window's place.
-    Mouse.Show(false);
-    CoordWindow.Hide();
-    FloodFill(Mouse.X, Mouse.Y, CurrentColor);
-    CoordWindow.Show();
-    Mouse.Show(true);
-  }
-  Mouse.WaitButtons(false, false);
 }

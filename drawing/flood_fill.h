@@ -1,12 +1,9 @@
-// Tool 9: fills the 4-connected area of one colour around a pixel of the
-// work page, span by span, over the whole page (columns 0..255, lines
-// 0..255) without the clip test.
+// The flood fill of tool 9 (the tool is in tools/tools.h): fills the
+// 4-connected area of one colour around a pixel of the work page, span by
+// span, over the whole page (columns 0..255, lines 0..255) without the clip
+// test.
 #pragma once
 #include <cstdint>
-
-// The tool: fills at the cursor with CurrentColor (log line first), then
-// waits for both buttons to be up.
-void DrawFloodFill();
 
 // Fills the region of the colour of (x, y) with fill. x and y count as
 // 8-bit values, as the pixel reads and span writes take them.

@@ -6,9 +6,6 @@
 
 #include "display/blocks.h"
 #include "display/pages.h"
-#include "panels/buttons.h"
-#include "panels/coord_window.h"
-#include "panels/cursor.h"
 #include "platform/bus.h"
 
 namespace {
@@ -18,6 +15,13 @@ constexpr uint16_t kSequencerData = 0x3C5;
 constexpr uint8_t kMapMask = 0x02;
 
 }  // namespace
+
+void (*ShowCursorHook)(bool visible) = nullptr;
+bool (*ClipHoleHook)(int16_t x, int16_t y) = nullptr;
+
+void ShowCursor(bool visible) {
+  if (ShowCursorHook) ShowCursorHook(visible);
+}
 
 void Plot(int16_t x, int16_t y, uint8_t colour, uint8_t mode) {
   switch (mode) {
@@ -35,10 +39,7 @@ void PlotClipped(int16_t x, int16_t y, uint8_t colour, uint8_t mode) {
     return;
   }
   if (x < 0 || x > 255 || y < 0 || y > PageLines - 1) return;
-  if (CoordWindow.Shown &&
-      PointInRect(x, y, CoordWindow.X, CoordWindow.Y, static_cast<int16_t>(CoordWindow.X + CoordWidth - 1),
-                  static_cast<int16_t>(CoordWindow.Y + CoordHeight - 1)))
-    return;
+  if (ClipHoleHook && ClipHoleHook(x, y)) return;
   Plot(x, y, colour, mode);
 }
 
@@ -64,14 +65,14 @@ void FillSpan(uint8_t x1, uint8_t y, uint8_t x2, uint8_t colour) {
 }
 
 void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, uint8_t mode) {
-  Mouse.Show(false);
+  ShowCursor(false);
   int dx = std::abs(x2 - x1);
   int dy = std::abs(y2 - y1);
   if (dx == 0 && dy == 0) {
     // A single point goes through the raw plot, so it is drawn even under the
     // coordinates window; callers pass clamped cursor positions here.
     Plot(x1, y1, colour, mode);
-    Mouse.Show(true);
+    ShowCursor(true);
     return;
   }
   // The starting error comes from the horizontal distance before the axes
@@ -103,7 +104,7 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, ui
     ax1 += sx;
   } while (ax1 != ax2);
   plot(ax2, ay1);
-  Mouse.Show(true);
+  ShowCursor(true);
 }
 
 void HLine(int16_t x1, int16_t y, int16_t x2, uint8_t colour, uint8_t mode) {
@@ -126,9 +127,9 @@ void DrawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, u
 }
 
 void FrameBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, uint8_t mode) {
-  Mouse.Show(false);
+  ShowCursor(false);
   DrawFrame(x1, y1, x2, y2, colour, mode);
-  Mouse.Show(true);
+  ShowCursor(true);
 }
 
 void FillArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, uint8_t mode) {
@@ -137,12 +138,12 @@ void FillArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, ui
 }
 
 void FillBox(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, uint8_t colour, uint8_t mode) {
-  Mouse.Show(false);
+  ShowCursor(false);
   for (int y = y1; y <= y2; ++y) {
     if (mode == ModeSet)
       FillSpan(x1, static_cast<uint8_t>(y), x2, colour);  // does not spare the coordinates window
     else
       HLine(x1, static_cast<int16_t>(y), x2, colour, mode);
   }
-  Mouse.Show(true);
+  ShowCursor(true);
 }

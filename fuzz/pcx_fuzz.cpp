@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "files/file_window.h"
-#include "files/pcx.h"
+#include "formats/pcx.h"
 #include "fuzz/fuzz_machine.h"
+#include "panels/file_window.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzpc::Rig& rig = fuzzpc::TheRig();

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "files/file_window.h"
-#include "files/screen5.h"
+#include "formats/screen5.h"
 #include "fuzz/fuzz_machine.h"
 #include "panels/color_window.h"
+#include "panels/file_window.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

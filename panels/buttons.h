@@ -1,8 +1,7 @@
 // Clickable rectangles relative to a panel's origin, their highlight
-// frame, the rectangle tests and the yes/no dialog.
+// frame and the rectangle tests.
 #pragma once
 #include <cstdint>
-#include <string>
 
 struct TButton {
   int16_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // inclusive corners, relative
@@ -28,8 +27,3 @@ int16_t Min(int16_t a, int16_t b);
 bool ButtonHit(int16_t ox, int16_t oy, const TButton& b);
 // Erases the highlight frame once the left button is up.
 void ButtonRelease();
-
-// The modal dialog: two text lines, an icon (bit 1 of flags chooses the
-// other one), yes and no. Either mouse button answers, decided by where it is
-// released. The picture under the dialog is put back. True for yes.
-bool AskYesNo(uint8_t flags, const std::string& line1, const std::string& line2);

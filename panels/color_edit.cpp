@@ -5,15 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/strings.h"
 #include "display/artwork.h"
 #include "display/blocks.h"
 #include "display/pages.h"
 #include "display/palette.h"
 #include "drawing/primitives.h"
-#include "files/strings.h"
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
-#include "panels/dialog.h"
 
 TColorEdit ColorEdit;
 

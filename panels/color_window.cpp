@@ -2,6 +2,7 @@
 // drag that composes on page 3, and the way into the colour editor.
 #include "panels/color_window.h"
 
+#include "base/state.h"
 #include "display/artwork.h"
 #include "display/blocks.h"
 #include "display/crtc.h"
@@ -11,8 +12,6 @@
 #include "panels/color_window_layout.h"
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
-#include "panels/dialog.h"
-#include "shell/piq.h"
 
 TColorWindow ColorWindow;
 

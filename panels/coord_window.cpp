@@ -3,17 +3,17 @@
 
 #include <cstdint>
 
+#include "base/strings.h"
 #include "display/artwork.h"
 #include "display/blocks.h"
 #include "display/crtc.h"
 #include "display/pages.h"
-#include "display/slots.h"
+#include "display/slot_pages.h"
 #include "drawing/glyph_text.h"
-#include "files/strings.h"
+#include "drawing/primitives.h"
 #include "panels/buttons.h"
 #include "panels/coord_layout.h"
 #include "panels/cursor.h"
-#include "panels/dialog.h"
 #include "platform/bus.h"
 
 TCoordWindow CoordWindow;
@@ -36,6 +36,18 @@ void DrawNumbers(const TCoordWindow& w) {
   at(CoordDistY, ZeroPad(static_cast<uint16_t>(w.DistY), 3));
   at(CoordPicture, IntToStr(PictureSlot + 1));
 }
+
+// The clipped primitives spare the window while it is shown.
+bool UnderWindow(int16_t x, int16_t y) {
+  return CoordWindow.Shown &&
+         PointInRect(x, y, CoordWindow.X, CoordWindow.Y, static_cast<int16_t>(CoordWindow.X + CoordWidth - 1),
+                     static_cast<int16_t>(CoordWindow.Y + CoordHeight - 1));
+}
+
+// The cursor's waits refresh the window after every poll.
+void RefreshWindow() { CoordWindow.Refresh(); }
+
+[[maybe_unused]] const bool kHooked = (ClipHoleHook = UnderWindow, WaitRefreshHook = RefreshWindow, true);
 
 }  // namespace
 

@@ -4,23 +4,22 @@
 
 #include <algorithm>
 
+#include "base/keyboard.h"
+#include "base/state.h"
+#include "base/strings.h"
+#include "display/art_blocks.h"
 #include "display/blocks.h"
 #include "display/crtc.h"
 #include "display/pages.h"
-#include "files/strings.h"
-#include "panels/coord_window.h"
-#include "panels/dialog.h"
+#include "drawing/primitives.h"
 #include "platform/bus.h"
-#include "shell/keyboard.h"
-#include "shell/piq.h"
 
 const uint8_t ViewTop[3] = {0, 16, 44};
 const int16_t ViewBottom[3] = {211, 227, 255};
 int16_t GridX = 0, GridY = 0;
-bool ClipOn = true;
-int16_t SavedPageLines = 256;
 
 TCursor Mouse;
+void (*WaitRefreshHook)() = nullptr;
 
 namespace {
 
@@ -35,18 +34,11 @@ int16_t AddMotion(int16_t value, int16_t count) {
   return static_cast<int16_t>(std::clamp<int32_t>(sum, INT16_MIN, INT16_MAX));
 }
 
-}  // namespace
+// The shapes of the drawing room hide the cursor while they draw.
+void ShowMouse(bool visible) { Mouse.Show(visible); }
+[[maybe_unused]] const bool kShapesHideMouse = (ShowCursorHook = ShowMouse, true);
 
-void ClipToPicture(bool on) {
-  if (on == ClipOn) return;  // a second lift keeps the first saved height
-  if (on) {
-    PageLines = SavedPageLines;
-  } else {
-    SavedPageLines = PageLines;
-    PageLines = 324;
-  }
-  ClipOn = on;
-}
+}  // namespace
 
 void TCursor::Init() {
   X = Y = RawX = RawY = 128;
@@ -151,7 +143,7 @@ void TCursor::WaitEvent(bool left, bool right) {
 void TCursor::WaitClickOrKey(bool left, bool right) {
   for (;;) {
     Poll();
-    CoordWindow.Refresh();
+    if (WaitRefreshHook) WaitRefreshHook();
     if (LeftButton == left || RightButton == right) return;
     if (KeyPoll()) return;  // the key stays in LastKey
   }
@@ -160,13 +152,13 @@ void TCursor::WaitClickOrKey(bool left, bool right) {
 void TCursor::WaitAnyButton(bool left, bool right) {
   do {
     Poll();
-    CoordWindow.Refresh();
+    if (WaitRefreshHook) WaitRefreshHook();
   } while (!(LeftButton == left || RightButton == right));
 }
 
 void TCursor::WaitButtons(bool left, bool right) {
   do {
     Poll();
-    CoordWindow.Refresh();
+    if (WaitRefreshHook) WaitRefreshHook();
   } while (!(LeftButton == left && RightButton == right));
 }

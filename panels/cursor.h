@@ -1,5 +1,5 @@
 // The program's own mouse cursor, drawn into video memory over a saved
-// background, and the drawing clip switch.
+// background.
 #pragma once
 #include <cstdint>
 
@@ -9,8 +9,6 @@ constexpr int16_t MenuHeight = 44;
 extern const uint8_t ViewTop[3];      // 0, 16, 44
 extern const int16_t ViewBottom[3];   // 211, 227, 255
 extern int16_t GridX, GridY;          // 0..7: the cursor snaps to multiples of value + 1
-extern bool ClipOn;
-extern int16_t SavedPageLines;
 
 class TCursor {
  public:
@@ -40,4 +38,7 @@ class TCursor {
 
 extern TCursor Mouse;
 
-void ClipToPicture(bool on);
+// Run by WaitClickOrKey, WaitAnyButton and WaitButtons after every poll; the
+// coordinates window sets it to its Refresh, so that the window follows the
+// cursor through a wait (null: nothing to refresh).
+extern void (*WaitRefreshHook)();

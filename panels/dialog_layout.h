@@ -1,12 +1,22 @@
-// Geometry of the yes/no dialog beyond its buttons (YesButton, NoButton and
-// the artwork rectangles are in panels/dialog.h): where the icon, the two
-// buttons and the two text lines go, relative to the dialog's origin. Every
+// Geometry of the yes/no dialog: its origin and size, its buttons, and where
+// the icon, the two buttons and the two text lines go, relative to the
+// dialog's origin (the artwork rectangles are in display/artwork.h). Every
 // latch copy lands on a multiple of 4 columns, so with the origin at column
 // 53 the picture starts at column 52, one column left of the origin.
 #pragma once
 #include <cstdint>
 
-#include "panels/dialog.h"
+#include "panels/buttons.h"
+
+// The dialog's origin: column 53, 80 lines below the first visible line.
+constexpr int16_t DialogX = 53;
+constexpr int16_t DialogLinesDown = 80;
+constexpr int16_t DialogWidth = 152;
+constexpr int16_t DialogHeight = 49;
+
+// Relative to the dialog's origin.
+constexpr TButton YesButton{52, 36, 73, 44, 1, 0};
+constexpr TButton NoButton{84, 36, 105, 44, 1, 0};
 
 constexpr int16_t DialogIconDX = 3, DialogIconDY = 8;    // icon copied to origin + (3, 8)
 constexpr int16_t DialogYesDX = 52, DialogNoDX = 84;     // buttons copied to origin + (dx, 35)

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/strings.h"
 #include "display/pages.h"
-#include "files/strings.h"
 #include "platform/bus.h"
 #include "platform/dos.h"
 

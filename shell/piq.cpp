@@ -5,36 +5,33 @@
 #include <array>
 #include <string_view>
 
+#include "base/keyboard.h"
+#include "base/log.h"
+#include "base/random.h"
+#include "base/state.h"
+#include "base/strings.h"
+#include "display/art_blocks.h"
 #include "display/artwork.h"
 #include "display/blocks.h"
 #include "display/crtc.h"
-#include "display/menu.h"
 #include "display/pages.h"
 #include "display/palette.h"
-#include "display/slots.h"
 #include "display/vga_mode.h"
 #include "drawing/primitives.h"
-#include "drawing/tools.h"
-#include "files/drives.h"
-#include "files/file_window.h"
-#include "files/pcx.h"
-#include "files/strings.h"
+#include "formats/pcx.h"
 #include "panels/buttons.h"
 #include "panels/color_window.h"
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
+#include "panels/drives.h"
+#include "panels/file_window.h"
+#include "panels/menu.h"
+#include "panels/slots.h"
 #include "platform/bus.h"
 #include "platform/dos.h"
 #include "shell/checks.h"
 #include "shell/key_command.h"
-#include "shell/keyboard.h"
-#include "shell/log.h"
-
-int16_t MenuState = 0;
-uint8_t CurrentTool = 0;
-uint8_t CurrentColor = 0;
-std::string ProgramDir;
-BlockHandle RadioOn, RadioOff, CursorShape;
+#include "tools/tools.h"
 
 namespace {
 

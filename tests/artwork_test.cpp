@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "display/artwork.h"
-#include "display/menu_panels.h"
-#include "drawing/rotate_layout.h"
-#include "files/file_window_layout.h"
 #include "panels/color_edit_layout.h"
 #include "panels/coord_layout.h"
 #include "panels/dialog_layout.h"
+#include "panels/file_window_layout.h"
+#include "panels/menu_panels.h"
 #include "panels/zoom_layout.h"
+#include "tools/rotate_layout.h"
 
 namespace {
 

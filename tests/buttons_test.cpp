@@ -1,7 +1,9 @@
 // Rectangle tests, button highlight frames and the yes/no dialog.
 #include <gtest/gtest.h>
 
+#include "base/state.h"
 #include "cursor_fixture.h"
+#include "display/pages.h"
 #include "drawing/primitives.h"
 #include "panels/dialog.h"
 

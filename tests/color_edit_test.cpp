@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "base/state.h"
 #include "color_fixture.h"
 #include "display/palette.h"
 

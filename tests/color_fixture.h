@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "base/state.h"
 #include "cursor_fixture.h"
 #include "display/artwork.h"
 #include "panels/color_edit.h"

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/state.h"
 #include "color_fixture.h"
 #include "display/palette.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cursor_fixture.h"
+#include "display/pages.h"
 
 namespace cursor_test {
 namespace {

@@ -14,16 +14,17 @@
 #include <utility>
 #include <vector>
 
+#include "base/keyboard.h"
+#include "base/state.h"
+#include "display/art_blocks.h"
 #include "display/blocks.h"
 #include "display/pages.h"
-#include "display/slots.h"
 #include "display/vga_mode.h"
 #include "panels/buttons.h"
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
+#include "panels/slots.h"
 #include "platform/machine.h"
-#include "shell/keyboard.h"
-#include "shell/piq.h"
 #include "tests/test_machine.h"
 
 namespace cursor_test {

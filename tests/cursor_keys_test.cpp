@@ -4,7 +4,9 @@
 #include <set>
 #include <string>
 
+#include "base/random.h"
 #include "cursor_fixture.h"
+#include "panels/quit.h"
 #include "shell/key_command.h"
 
 namespace cursor_test {

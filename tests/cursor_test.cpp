@@ -2,7 +2,9 @@
 // background, and the clip switch.
 #include <gtest/gtest.h>
 
+#include "base/state.h"
 #include "cursor_fixture.h"
+#include "display/pages.h"
 
 namespace cursor_test {
 namespace {

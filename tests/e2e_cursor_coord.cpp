@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "cursor_fixture.h"
+#include "display/art_blocks.h"
 #include "display/artwork.h"
 #include "drawing/primitives.h"
-#include "files/pcx.h"
+#include "formats/pcx.h"
 #include "frontends/common/png.h"
 #include "tests/test_machine.h"
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/state.h"
 #include "drawing/ellipse.h"
 #include "tool_fixture.h"
 

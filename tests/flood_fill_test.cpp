@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/state.h"
 #include "drawing/flood_fill.h"
 #include "tool_fixture.h"
+#include "tools/tools.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 
 #include "display/pages.h"
 #include "display/palette.h"
-#include "files/file_window.h"
-#include "files/pcx.h"
-#include "files/screen5.h"
+#include "formats/pcx.h"
+#include "formats/screen5.h"
 #include "frontends/common/script.h"
 #include "panels/color_window.h"
+#include "panels/file_window.h"
 #include "tests/files_test_support.h"
 #include "tests/test_machine.h"
 

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "display/menu_panels.h"
+#include "base/state.h"
+#include "display/pages.h"
 #include "drawing/glyph_text.h"
 #include "menu_fixture.h"
 #include "panels/color_edit.h"
+#include "panels/menu_panels.h"
+#include "shell/piq.h"
 
 namespace menu_test {
 namespace {

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdlib>
 
-#include "files/file_window.h"
-#include "files/pcx.h"
-#include "files/screen5.h"
+#include "formats/pcx.h"
+#include "formats/screen5.h"
+#include "panels/file_window.h"
 #include "tests/files_test_support.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "cursor_fixture.h"
+#include "display/pages.h"
 #include "drawing/primitives.h"
 
 namespace cursor_test {

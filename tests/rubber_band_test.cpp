@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "drawing/rubber_band.h"
+#include "base/state.h"
 #include "tool_fixture.h"
+#include "tools/rubber_band.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <csignal>
 
-#include "files/file_window.h"
-#include "files/screen5.h"
+#include "formats/screen5.h"
+#include "panels/file_window.h"
 #include "tests/files_test_support.h"
 #include "tests/full_disk.h"
 

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "files/drives.h"
+#include "panels/drives.h"
 #include "spine_fixture.h"
 
 namespace spine_test {

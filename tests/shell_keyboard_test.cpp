@@ -2,8 +2,8 @@
 // and the keyboard BIOS.
 #include <gtest/gtest.h>
 
+#include "base/keyboard.h"
 #include "platform/keys.h"
-#include "shell/keyboard.h"
 #include "spine_fixture.h"
 
 namespace spine_test {

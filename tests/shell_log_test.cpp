@@ -4,8 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/log.h"
+#include "base/log.h"
 #include "spine_fixture.h"
+#include "tools/tools.h"
 
 namespace spine_test {
 namespace {

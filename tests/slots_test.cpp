@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/state.h"
 #include "menu_fixture.h"
 
 namespace menu_test {

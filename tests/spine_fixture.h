@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "base/keyboard.h"
+#include "base/log.h"
 #include "display/pages.h"
 #include "panels/color_window.h"
 #include "platform/machine.h"
-#include "shell/keyboard.h"
-#include "shell/log.h"
 #include "tests/temp_dirs.h"
 #include "tests/test_machine.h"
 

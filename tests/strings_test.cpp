@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "files/strings.h"
+#include "base/strings.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cursor_fixture.h"
+#include "display/pages.h"
 #include "drawing/glyph_text.h"
 
 namespace cursor_test {

@@ -12,18 +12,19 @@
 
 #include <gtest/gtest.h>
 
+#include "base/keyboard.h"
+#include "base/log.h"
+#include "base/state.h"
+#include "display/art_blocks.h"
 #include "display/blocks.h"
-#include "display/menu.h"
 #include "display/pages.h"
 #include "display/vga_mode.h"
 #include "drawing/primitives.h"
 #include "panels/color_window.h"
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
+#include "panels/menu.h"
 #include "platform/machine.h"
-#include "shell/keyboard.h"
-#include "shell/log.h"
-#include "shell/piq.h"
 #include "tests/test_machine.h"
 
 namespace tooltest {

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "base/random.h"
+#include "base/state.h"
 #include "drawing/ellipse.h"
-#include "drawing/tools.h"
-#include "shell/key_command.h"
 #include "tool_fixture.h"
+#include "tools/tools.h"
 
 namespace {
 

@@ -1,0 +1,3 @@
+#include "display/art_blocks.h"
+
+BlockHandle RadioOn, RadioOff, CursorShape;

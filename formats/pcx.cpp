@@ -1,0 +1,131 @@
+#include "formats/pcx.h"
+
+#include "display/blocks.h"
+#include "display/pages.h"
+#include "display/palette.h"
+
+namespace dos = pc::dos;
+
+namespace {
+
+uint16_t Word(const uint8_t* header, int at) {
+  return static_cast<uint16_t>(header[at] | (header[at + 1] << 8));
+}
+
+// Header fields (little-endian words).
+constexpr int kEncoding = 2;       // 1: run-length
+constexpr int kBitsPerPixel = 3;   // per plane
+constexpr int kXmin = 4, kYmin = 6, kXmax = 8, kYmax = 10;
+constexpr int kPlanes = 65;
+constexpr int kBytesPerLine = 66;  // per plane, even in the files most writers make
+
+// The lines of the CPU window from the work page down: a line past them
+// would wrap round to the first page of the window, over the artwork.
+int32_t WindowLines() { return (0x10000 - static_cast<int32_t>(PageOffset)) / 64; }
+
+}  // namespace
+
+void PcxFill(PcxReader& reader) {
+  const int32_t got = dos::Read(reader.File, reader.ReadBuffer, kPcxReadBufferSize);
+  reader.BufferFill = got > 0 ? static_cast<uint32_t>(got) : 0;
+  reader.ReadPos = 0;
+  reader.Exhausted = reader.BufferFill == 0;
+}
+
+bool PcxNextByte(PcxReader& reader, uint8_t& value) {
+  if (reader.ReadPos >= reader.BufferFill) {
+    reader.Exhausted = true;
+    return false;
+  }
+  value = reader.ReadBuffer[reader.ReadPos];
+  if (++reader.ReadPos == kPcxReadBufferSize) PcxFill(reader);
+  return true;
+}
+
+bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line) {
+  int32_t x = column;
+  int32_t y = line;
+  int32_t end = end_line == 0 ? reader.PcxHeight : end_line;
+  if (end > WindowLines()) end = WindowLines();
+  const int32_t last = static_cast<int32_t>(line) + reader.PcxHeight;  // one past the picture
+  const int32_t line_bytes = reader.LineBytes;
+  bool drew = false;
+
+  // A run may carry on from one line into the next. The bytes of a line
+  // past the width are the writer's padding: counted, never drawn, so the
+  // next line starts at column 0 and the picture does not shear. A run that
+  // goes on past the picture's last line draws nothing there.
+  auto emit = [&](uint8_t v) {
+    if (x < 256 && x >= 0 && x < reader.PcxWidth && y >= 0 && y < end && y < last) {
+      PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), v);
+      drew = true;
+    }
+    if (++x >= line_bytes) {
+      x = 0;
+      ++y;
+    }
+  };
+
+  while (y < end && y < last) {
+    uint8_t b;
+    if (!PcxNextByte(reader, b)) return drew;
+    if (b >= 0xC0) {
+      uint8_t v;
+      if (!PcxNextByte(reader, v)) return drew;
+      for (int n = b & 0x3F; n > 0; --n) emit(v);
+    } else {
+      emit(b);
+    }
+  }
+  return drew;
+}
+
+void PcxPalette(PcxReader& reader) {
+  // Taken whole before anything is set: a palette cut short changes nothing.
+  uint8_t palette[kPcxPaletteSize];
+  for (uint8_t& c : palette) {
+    if (!PcxNextByte(reader, c)) return;
+  }
+  for (int i = 0; i < 256; ++i) {
+    SetDacColor(static_cast<uint8_t>(i), palette[3 * i] >> 2, palette[3 * i + 1] >> 2, palette[3 * i + 2] >> 2);
+  }
+}
+
+bool PcxLoad(const std::string& name, int16_t column, int16_t line, int16_t end_line, PcxReader& reader) {
+  reader.File = dos::Open(name, dos::OpenMode::Read);
+  if (reader.File < 0) return false;
+  uint8_t* const buffer = new uint8_t[kPcxReadBufferSize];
+  reader.ReadBuffer = buffer;
+  reader.ReadPos = 0;
+  reader.BufferFill = 0;
+  reader.Exhausted = false;
+
+  const uint8_t* h = reader.PcxHeader;
+  const bool header_read = dos::Read(reader.File, reader.PcxHeader, kPcxHeaderSize) == kPcxHeaderSize;
+  const int32_t size = dos::FileSize(reader.File);
+  if (header_read) {
+    reader.PcxWidth = static_cast<int32_t>(Word(h, kXmax)) - Word(h, kXmin) + 1;
+    reader.PcxHeight = static_cast<int32_t>(Word(h, kYmax)) - Word(h, kYmin) + 1;
+    reader.LineBytes = Word(h, kBytesPerLine) < reader.PcxWidth ? reader.PcxWidth : Word(h, kBytesPerLine);
+  }
+  // Only single-plane 8-bit run-length pictures of a real size are drawn;
+  // anything else would come out as noise in the interface colours.
+  const bool accepted = header_read && h[kEncoding] == 1 && h[kBitsPerPixel] == 8 && h[kPlanes] <= 1 &&
+                        reader.PcxWidth >= 1 && reader.PcxHeight >= 1;
+  bool drew = false;
+  if (accepted) {
+    PcxFill(reader);
+    drew = PcxDecode(reader, column, line, end_line);
+    // The palette is the last 768 bytes; a file too short to hold one
+    // behind its header keeps the colours as they are.
+    if (drew && size >= kPcxHeaderSize + kPcxPaletteSize && dos::Seek(reader.File, static_cast<uint32_t>(size - kPcxPaletteSize))) {
+      PcxFill(reader);
+      PcxPalette(reader);
+    }
+  }
+  reader.ReadBuffer = nullptr;
+  delete[] buffer;
+  dos::Close(reader.File);
+  reader.File = -1;
+  return drew;
+}

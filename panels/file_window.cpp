@@ -1,0 +1,407 @@
+#include "panels/file_window.h"
+
+#include <algorithm>
+
+#include "base/keyboard.h"
+#include "base/log.h"
+#include "base/state.h"
+#include "base/strings.h"
+#include "display/art_blocks.h"
+#include "display/artwork.h"
+#include "display/blocks.h"
+#include "display/pages.h"
+#include "drawing/glyph_text.h"
+#include "drawing/primitives.h"
+#include "panels/color_window.h"
+#include "panels/cursor.h"
+#include "panels/dialog.h"
+#include "panels/drives.h"
+#include "platform/dos.h"
+
+TFilewindow FileWindow;
+bool FileDone = false;
+
+namespace {
+
+constexpr char kLogTag[] = "TFilewindow";
+constexpr uint8_t kBarColour = ColorListBar;
+constexpr int16_t kListFillLines = 80;   // the list field: ListTop .. ListTop + 80
+constexpr uint32_t kButtonDelayMs = 5;   // after each step of the arrow buttons
+
+constexpr uint16_t kKeyUp = 0x4800, kKeyUpGrey = 0x48E0;
+constexpr uint16_t kKeyDown = 0x5000, kKeyDownGrey = 0x50E0;
+constexpr uint16_t kKeyEnter = 0x0D, kKeyEnterPad = 0xE00D;
+constexpr uint16_t kKeyEscape = 0x1B;
+constexpr uint16_t kKeyBackspace = 0x08, kKeyDelete = 0x5300, kKeyDeleteGrey = 0x53E0;
+constexpr uint16_t kNoKey = 0xFFFF;
+
+void Log(const std::string& text) { DebugLog(kLogTag, text, true); }
+
+bool IsEnter(uint16_t key) { return key == kKeyEnter || key == kKeyEnterPad; }
+
+// The part of a name before its first ".", which is what the loads and
+// saves add the type's extension to.
+std::string CutAtDot(const std::string& name) { return name.substr(0, name.find('.')); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Texts of the window.
+
+std::string Showable(const std::string& s) {
+  // DOS names may hold `, {, } and ~ (every alias has one), which the font
+  // has no glyph for: drawn as they are they would neither draw nor advance
+  // and shift the size and date columns of the line. Each is shown as the
+  // sign that looks most like it; the name itself stays as the search gave it.
+  std::string out = s;
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u == ' ' || (u >= FirstGlyph && u <= LastGlyph)) continue;
+    switch (c) {
+      case '~': c = '-'; break;
+      case '{': c = '('; break;
+      case '}': c = ')'; break;
+      case '`': c = '\''; break;
+      default: c = (u >= 'a' && u <= 'z') ? static_cast<char>(u - 32) : '_'; break;
+    }
+  }
+  return out;
+}
+
+std::string DirDisplayText(const std::string& name, bool is_dir, uint32_t size, uint16_t date) {
+  const size_t dot = name.find('.');
+  const std::string base = name.substr(0, std::min<size_t>(dot, 8));
+  const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot, 4);
+  std::string text = PadRight(base, 8, ' ') + PadRight(ext, 4, ' ');
+  if (is_dir) {
+    text += "<DIR> ";
+  } else {
+    // Whole kilobytes in four places. From 10000K up four places would cut
+    // the number to its first digits, so such a file shows whole megabytes.
+    const uint32_t kb = size >> 10;
+    if (kb <= 9999)
+      text += PadLeft(IntToStr(static_cast<int32_t>(kb)), 4, ' ') + "K ";
+    else
+      text += PadLeft(IntToStr(static_cast<int32_t>(size >> 20)), 4, ' ') + "M ";
+  }
+  text += TwoDigits(date & 31) + "/" + TwoDigits((date >> 5) & 15);
+  return text;
+}
+
+std::string PathLine(const std::string& directory, const std::string& extension) {
+  std::string line = AddBackslash(directory) + "*" + extension;
+  if (line.size() > TFilewindow::kPathLength) line = line.substr(0, 3) + "..." + line.substr(line.size() - 17);
+  return line;
+}
+
+bool NameCharAllowed(uint16_t key) {
+  return key == 0x23 || key == 0x25 || (key >= 0x30 && key <= 0x3B) || (key >= 0x40 && key <= 0x5A) ||
+         key == 0x5F;
+}
+
+// ---------------------------------------------------------------------------
+
+void TFilewindow::Init() {
+  Log("initialising filewindow");
+  ColorWindow.Hide();
+  Mouse.Show(false);
+  CopyPage(2, 3);
+  DirList = std::make_unique<DirEntry[]>(kDirListEntries);
+  FileName = "NONAME";
+  Show();
+  ReadDirectory();
+  DrawDirectory();
+  Mouse.Show(true);
+}
+
+void TFilewindow::Show() {
+  Log("show filewindow");
+  ClipToPicture(false);
+  BlockHandle piece;
+  AllocBlock(ArtZoomWindow.X1, ArtZoomWindow.Y1, ArtZoomWindow.X2, ArtZoomWindow.Y2, piece);
+  for (const FilePiece& p : FilePieces) {
+    SelectPage(0);
+    GetBlock(p.Source.X1, p.Source.Y1, p.Source.X2, p.Source.Y2, piece.Pointer);
+    SelectPage(2);
+    PutIcon(WinLeft, static_cast<uint8_t>(WinTop + p.Line), piece.Pointer);
+  }
+  DrawText(static_cast<uint8_t>(WinLeft + FileNameX), static_cast<int16_t>(WinTop + FileNameY),
+           Showable("NAME: " + FileName));
+  FreeBlock(piece);
+  const TButton& box = TypeBoxes[FileType % 5];
+  if (RadioOn.Pointer) PutBlock(static_cast<int16_t>(WinLeft + box.X1), static_cast<int16_t>(WinTop + box.Y1), RadioOn.Pointer);
+  SelectPage(2);
+  ClipToPicture(true);
+}
+
+void TFilewindow::ReadDirectory() {
+  Log("Getting directory");
+  Directory = pc::dos::CurrentDir(0);
+  const std::string& extension = FileTypes[FileType % 5];
+  FillArea(static_cast<int16_t>(WinLeft + FilePathX), static_cast<int16_t>(WinTop + FilePathY),
+           static_cast<int16_t>(WinLeft + WinWidth - 6), static_cast<int16_t>(WinTop + FilePathBottom), ColorListBack,
+           ModeSet);
+  DrawText(static_cast<uint8_t>(WinLeft + FilePathX), static_cast<int16_t>(WinTop + FilePathY),
+           Showable(PathLine(Directory, extension)));
+
+  if (!DirList) DirList = std::make_unique<DirEntry[]>(kDirListEntries);
+  // The drive lines always follow the directory's entries: a directory with
+  // more matching entries than the list holds fills it only up to the room
+  // the drives leave, so the way to another drive is never lost. Entries
+  // beyond that are not listed.
+  const int16_t drives = std::min<int16_t>(DriveCount, kDirListEntries);
+  const int16_t room = static_cast<int16_t>(kDirListEntries - drives);
+  int16_t count = 0;
+  pc::dos::SearchRec rec;
+  constexpr uint8_t kAllButVolume = pc::dos::kReadOnly | pc::dos::kHidden | pc::dos::kSystem |
+                                    pc::dos::kDirectory | pc::dos::kArchive;
+  for (bool found = pc::dos::FindFirst("*.*", kAllButVolume, rec); found && count < room;
+       found = pc::dos::FindNext(rec)) {
+    const bool is_dir = (rec.attr & pc::dos::kDirectory) != 0;
+    const size_t dot = rec.name.find('.');
+    const std::string ext = dot == std::string::npos ? std::string() : rec.name.substr(dot, 4);
+    if (!is_dir && ext != extension) continue;
+    DirEntry& e = DirList[count++];
+    e.Display = DirDisplayText(rec.name, is_dir, rec.size, rec.date);
+    e.Name = rec.name.substr(0, 12);
+    e.IsDir = is_dir ? 1 : 0;
+  }
+  for (int16_t d = 0; d < drives; ++d) {
+    DirEntry& e = DirList[count++];
+    e.Display = std::string(1, DriveLetters[d]) + ":\\          <DRIVE>";
+    e.Name = std::string(1, DriveLetters[d]) + ":.";
+    e.IsDir = 1;
+  }
+  LastIndex = static_cast<int16_t>(count - 1);
+  CursorRow = 0;
+  TopIndex = 0;
+}
+
+void TFilewindow::DrawDirectory() {
+  Log("Writing directory to screen");
+  const int16_t last = std::min<int16_t>(static_cast<int16_t>(TopIndex + FileListRows - 1), LastIndex);
+  FillArea(static_cast<int16_t>(WinLeft + FileListX), ListTop, static_cast<int16_t>(WinLeft + WinWidth - 6),
+           static_cast<int16_t>(ListTop + kListFillLines), ColorListBack, ModeSet);
+  if (!DirList) return;
+  for (int16_t i = std::max<int16_t>(TopIndex, 0); i <= last; ++i)
+    DrawText(static_cast<uint8_t>(WinLeft + FileListX), static_cast<int16_t>(ListTop + FileRowHeight * (i - TopIndex)),
+             Showable(DirList[i].Display));
+}
+
+void TFilewindow::DrawBar() {
+  // An empty list still has its bar on the first row.
+  const int16_t row = std::max<int16_t>(CursorRow, 0);
+  const int16_t top = static_cast<int16_t>(ListTop + FileRowHeight * row);
+  FillBox(static_cast<uint8_t>(WinLeft + FileListX), static_cast<uint8_t>(top),
+          static_cast<uint8_t>(WinLeft + WinWidth - 6), static_cast<uint8_t>(top + FileRowHeight - 1), kBarColour,
+          ModeXor);
+}
+
+void TFilewindow::ChooseType() {
+  for (uint8_t i = 0; i < 5; ++i) {
+    const TButton& b = TypeBoxes[i];
+    if (!MouseInRect(static_cast<int16_t>(WinLeft + b.X1), static_cast<int16_t>(WinTop + b.Y1),
+                     static_cast<int16_t>(WinLeft + b.X2), static_cast<int16_t>(WinTop + b.Y2)))
+      continue;
+    if (i != FileType) {
+      Mouse.Show(false);
+      const TButton& old_box = TypeBoxes[FileType % 5];
+      if (RadioOff.Pointer)
+        PutBlock(static_cast<int16_t>(WinLeft + old_box.X1), static_cast<int16_t>(WinTop + old_box.Y1), RadioOff.Pointer);
+      FileType = i;
+      if (RadioOn.Pointer)
+        PutBlock(static_cast<int16_t>(WinLeft + TypeBoxes[i].X1), static_cast<int16_t>(WinTop + TypeBoxes[i].Y1),
+                 RadioOn.Pointer);
+      ReadDirectory();
+      DrawDirectory();
+      Mouse.Show(true);
+    }
+    return;
+  }
+}
+
+void TFilewindow::KeepInRange() {
+  if (CursorRow < 0) {
+    CursorRow = 0;
+    --TopIndex;
+  }
+  if (CursorRow > FileListRows - 1) {
+    CursorRow = FileListRows - 1;
+    ++TopIndex;
+  }
+  if (CursorRow > LastIndex) CursorRow = LastIndex;
+  if (TopIndex > LastIndex - (FileListRows - 1)) TopIndex = static_cast<int16_t>(LastIndex - (FileListRows - 1));
+  if (TopIndex < 0) TopIndex = 0;
+  // Only an empty list gets here with a negative row; its bar stays on the
+  // first row.
+  if (CursorRow < 0) CursorRow = 0;
+}
+
+void TFilewindow::Run() {
+  do {
+    Log("Running...");
+    const int16_t old_top = TopIndex;
+    const int16_t old_row = CursorRow;
+    DrawBar();
+    Mouse.WaitClickOrKey(true, true);
+    DrawBar();
+    if (Mouse.LeftButton) {
+      if (ButtonHit(WinLeft, WinTop, UpButton)) {
+        --CursorRow;
+        pc::dos::Delay(kButtonDelayMs);
+      }
+      if (ButtonHit(WinLeft, WinTop, DownButton)) {
+        ++CursorRow;
+        pc::dos::Delay(kButtonDelayMs);
+      }
+      if (ButtonHit(WinLeft, WinTop, TypeArea)) ChooseType();
+      if (ButtonHit(WinLeft, WinTop, ListArea)) {
+        CursorRow = static_cast<int16_t>(static_cast<uint16_t>(Mouse.Y - WinTop - ListArea.Y1) / FileRowHeight);
+        if (CursorRow == old_row) TakeEntry();
+        Mouse.WaitButtons(false, false);
+      }
+      if (ButtonHit(WinLeft, WinTop, LoadButton)) {
+        LoadDrawing();
+        Mouse.WaitButtons(false, false);
+      }
+      if (ButtonHit(WinLeft, WinTop, SaveButton)) {
+        SaveDrawing();
+        Mouse.WaitButtons(false, false);
+      }
+    } else {
+      // A right click acts on the key taken before it: LastKey is not
+      // cleared after use.
+      // One key, one action: the Escape that ends the name editor does not
+      // close the window as well.
+      switch (LastKey) {
+        case kKeyUp:
+        case kKeyUpGrey: --CursorRow; break;
+        case kKeyDown:
+        case kKeyDownGrey: ++CursorRow; break;
+        case kKeyEnter:
+        case kKeyEnterPad: EditName(); break;
+        case kKeyEscape: FileDone = true; break;
+        default: break;
+      }
+    }
+    ButtonRelease();
+    KeepInRange();
+    if (TopIndex != old_top) DrawDirectory();
+  } while (!Mouse.RightButton && !FileDone);
+}
+
+void TFilewindow::TakeEntry() {
+  if (!DirList || LastIndex < 0) return;  // nothing listed, nothing to take
+  const int16_t i = std::max<int16_t>(std::min<int16_t>(static_cast<int16_t>(TopIndex + CursorRow), LastIndex), 0);
+  const DirEntry& e = DirList[i];
+  if (e.IsDir) {
+    // A directory that cannot be entered (gone, locked) leaves the current
+    // directory as it was; the list is read again either way. The new list
+    // is drawn under the cursor, which stands on the row just clicked: left
+    // on the screen, the cursor would later put a patch of the old list
+    // back there.
+    pc::dos::ChangeDir(e.Name);
+    Mouse.Show(false);
+    ReadDirectory();
+    DrawDirectory();
+    Mouse.Show(true);
+    return;
+  }
+  FileName = e.Name;
+  DrawNameLine(FileNameBack, FileNameBottom);
+}
+
+void TFilewindow::DrawNameLine(uint8_t back, int16_t bottom) {
+  FillArea(static_cast<int16_t>(WinLeft + FileNameEditX), static_cast<int16_t>(WinTop + FileNameY),
+           static_cast<int16_t>(WinLeft + WinWidth - 6), static_cast<int16_t>(WinTop + bottom), back, ModeSet);
+  // The text goes where Show puts it. One column further left, the glyph
+  // copy (whole groups of four columns) would take the pen down to the
+  // group before: the name would jump four pixels left onto the field's
+  // edge whenever it is taken or typed.
+  DrawText(static_cast<uint8_t>(WinLeft + FileNameX), static_cast<int16_t>(WinTop + FileNameY),
+           Showable("NAME: " + FileName));
+}
+
+void TFilewindow::EditName() {
+  FileName.clear();
+  for (;;) {
+    Mouse.Show(false);
+    DrawNameLine(FileNameEditBack, FileNameEditBottom);
+    Mouse.Show(true);
+    Mouse.WaitClickOrKey(true, true);
+    if (Mouse.LeftButton || Mouse.RightButton) break;
+    if (NameCharAllowed(LastKey)) {
+      if (FileName.size() < kNameLimit) FileName += static_cast<char>(LastKey);
+    } else if (LastKey == kKeyBackspace || LastKey == kKeyDelete || LastKey == kKeyDeleteGrey) {
+      if (!FileName.empty()) FileName.pop_back();
+    }
+    if (IsEnter(LastKey)) break;
+    if (LastKey == kKeyEscape) {
+      // The editor uses this Escape up. Left in LastKey, it would end the
+      // program without the quit question as soon as the window closed
+      // after it: by a right click, or by the very save it was typed for.
+      LastKey = kNoKey;
+      break;
+    }
+  }
+  Mouse.Show(false);
+  DrawNameLine(FileNameBack, FileNameEditBottom);
+  Mouse.Show(true);
+}
+
+void TFilewindow::LoadDrawing() {
+  Log("Load drawing");
+  if (FileName == "NONAME") TakeEntry();
+  FileName = CutAtDot(FileName);
+  if (!FileExists(FileName + FileTypes[FileType % 5])) return;
+  SelectPage(3);
+  switch (FileType) {
+    case 0: FileDone = LoadPCX(); break;
+    case 3: FileDone = LoadSR5(); break;
+    case 4: FileDone = LoadGE5(); break;
+    default: break;  // .GIF and .BMP are listed but not read
+  }
+  SelectPage(2);
+}
+
+bool TFilewindow::MayReplace() const {
+  // A .SR5 save writes its .PL5 beside it: the question names the .SR5, or
+  // the .PL5 when only that one is there.
+  std::string existing;
+  if (FileType == 4 && FileExists(FileName + ".GE5")) existing = FileName + ".GE5";
+  if (FileType == 3) {
+    if (FileExists(FileName + ".SR5")) existing = FileName + ".SR5";
+    else if (FileExists(FileName + ".PL5")) existing = FileName + ".PL5";
+  }
+  if (existing.empty()) return true;
+  return AskYesNo(2, Showable("REPLACE " + existing + "?"), "ARE YOU SURE?");
+}
+
+void TFilewindow::SaveDrawing() {
+  Log("Save drawing");
+  if (FileName == "NONAME") TakeEntry();
+  const std::string as_typed = FileName;
+  FileName = CutAtDot(FileName);
+  if (FileName.empty()) return;
+  if (!MayReplace()) {
+    // No: the window stays open with the name the user sees on its line.
+    FileName = as_typed;
+    return;
+  }
+  SelectPage(3);
+  switch (FileType) {
+    case 3: FileDone = SaveSR5(); break;
+    case 4: FileDone = SaveGE5(); break;
+    default: break;  // only screen-5 files are written
+  }
+  SelectPage(2);
+}
+
+void TFilewindow::Done() {
+  SelectPage(2);
+  Mouse.Show(false);
+  CopyPage(3, 2);
+  DirList.reset();
+  ColorWindow.Show();
+  Mouse.Show(true);
+}

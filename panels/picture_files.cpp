@@ -1,0 +1,248 @@
+// The file window's loads and saves by type: screen-5 pictures with their
+// palettes (the file layout is in formats/screen5.h) and the PCX load
+// (formats/pcx.h).
+#include <string>
+
+#include "display/blocks.h"
+#include "display/palette.h"
+#include "formats/pcx.h"
+#include "formats/screen5.h"
+#include "panels/color_window.h"
+#include "panels/file_window.h"
+#include "platform/dos.h"
+
+namespace dos = pc::dos;
+
+namespace {
+
+// The buffer of one load or save: allocated zeroed, so whatever a short file
+// leaves unfilled reads as colour 0, and released on every path.
+class PictureBufferScope {
+ public:
+  explicit PictureBufferScope(TFilewindow& window) : window_(window) {
+    window_.PictureBuffer = new uint8_t[TFilewindow::kPictureBufferSize]();
+  }
+  ~PictureBufferScope() {
+    delete[] window_.PictureBuffer;
+    window_.PictureBuffer = nullptr;
+  }
+  PictureBufferScope(const PictureBufferScope&) = delete;
+  PictureBufferScope& operator=(const PictureBufferScope&) = delete;
+
+ private:
+  TFilewindow& window_;
+};
+
+// The directory part of a DOS name: everything up to the last "\" or ":".
+std::string DirectoryOf(const std::string& name) {
+  const size_t cut = name.find_last_of("\\:");
+  return cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
+}
+
+// A name in the directory of `target` that no file holds yet.
+std::string FreshTempName(const std::string& target) {
+  const std::string dir = DirectoryOf(target);
+  for (int n = 0; n < 100; ++n) {
+    const std::string name =
+        dir + "PIQSAV" + static_cast<char>('0' + n / 10) + static_cast<char>('0' + n % 10) + ".TMP";
+    uint8_t attributes = 0;
+    if (!dos::GetAttributes(name, attributes)) return name;
+  }
+  return std::string();
+}
+
+// Creates a fresh file beside `target`; its name goes to `temp`.
+dos::Handle CreateBeside(const std::string& target, std::string& temp) {
+  temp = FreshTempName(target);
+  if (temp.empty()) return -1;
+  const dos::Handle h = dos::Create(temp);
+  if (h < 0) temp.clear();
+  return h;
+}
+
+// A save may put its file where no file is yet or over an ordinary file;
+// a directory or a read-only file of that name makes it fail, as creating
+// the file in place would.
+bool Replaceable(const std::string& target) {
+  uint8_t attributes = 0;
+  if (!dos::GetAttributes(target, attributes)) return true;
+  return (attributes & (dos::kDirectory | dos::kReadOnly | dos::kVolume)) == 0;
+}
+
+bool WriteAll(dos::Handle h, const void* data, uint32_t count) {
+  return dos::Write(h, data, count) == static_cast<int32_t>(count);
+}
+
+// Closes `h` and, when everything before went well, puts `temp` in the place
+// of `target`. Otherwise, or when the rename fails, `temp` is removed and
+// `target` stays as it was.
+bool Commit(dos::Handle h, bool ok, const std::string& temp, const std::string& target) {
+  if (!dos::Close(h)) ok = false;
+  if (ok && Replaceable(target) && dos::Rename(temp, target)) return true;
+  dos::Delete(temp);
+  return false;
+}
+
+void Abandon(dos::Handle h, const std::string& temp) {
+  if (h >= 0) dos::Close(h);
+  if (!temp.empty()) dos::Delete(temp);
+}
+
+}  // namespace
+
+bool TFilewindow::WriteScreen5() {
+  SaveTarget = FileName + FileTypes[FileType % 5];
+  File = CreateBeside(SaveTarget, SaveTemp);
+  if (File < 0) return false;
+  if (!WriteAll(File, BsaveHeader, kBsaveHeaderSize)) IoFailed = true;
+  for (uint16_t y = 0; y < kScreen5Lines; ++y) {
+    for (uint16_t x = 0; x < kScreen5LineBytes; ++x) {
+      const uint8_t left = GetPixel(static_cast<uint8_t>(2 * x), static_cast<uint8_t>(y)) & 15;
+      const uint8_t right = GetPixel(static_cast<uint8_t>(2 * x + 1), static_cast<uint8_t>(y)) & 15;
+      PictureBuffer[kScreen5LineBytes * y + x] = static_cast<uint8_t>(left * 16 + right);
+    }
+  }
+  if (!WriteAll(File, PictureBuffer, kScreen5PictureBytes)) IoFailed = true;
+  return true;
+}
+
+bool TFilewindow::SaveGE5() {
+  IoFailed = false;
+  PictureBufferScope buffer(*this);
+  if (!WriteScreen5()) return false;
+  uint8_t palette[kScreen5PaletteBytes];
+  for (uint16_t i = 0; i < 16; ++i) {
+    uint8_t r, g, b;
+    GetDacColor(static_cast<uint8_t>(ColorWindow.PaletteBase + i), r, g, b);
+    EncodePaletteEntry(r, g, b, &palette[2 * i]);
+  }
+  if (!WriteAll(File, palette, sizeof palette)) IoFailed = true;
+  const bool done = Commit(File, !IoFailed, SaveTemp, SaveTarget);
+  File = -1;
+  return done;
+}
+
+bool TFilewindow::SaveSR5() {
+  IoFailed = false;
+  PictureBufferScope buffer(*this);
+  if (!WriteScreen5()) return false;
+  // Both files are completed under temporary names first: a palette file
+  // that cannot be written leaves the old picture and its palettes together.
+  if (!dos::Close(File)) IoFailed = true;
+  File = -1;
+  const std::string picture_temp = SaveTemp;
+  const std::string picture_target = SaveTarget;
+  if (IoFailed) {
+    Abandon(-1, picture_temp);
+    return false;
+  }
+  const std::string palette_target = FileName + ".PL5";
+  std::string palette_temp;
+  const dos::Handle h = CreateBeside(palette_target, palette_temp);
+  if (h < 0) {
+    Abandon(-1, picture_temp);
+    return false;
+  }
+  uint8_t palettes[kPl5Bytes];
+  for (uint16_t i = 0; i < kPl5Entries; ++i) {
+    uint8_t r, g, b;
+    GetDacColor(static_cast<uint8_t>(128 + i), r, g, b);
+    EncodePaletteEntry(r, g, b, &palettes[2 * i]);
+  }
+  const bool written = WriteAll(h, palettes, sizeof palettes);
+  if (!dos::Close(h) || !written || !Replaceable(picture_target) || !Replaceable(palette_target)) {
+    Abandon(-1, palette_temp);
+    Abandon(-1, picture_temp);
+    return false;
+  }
+  if (!dos::Rename(picture_temp, picture_target)) {
+    Abandon(-1, palette_temp);
+    Abandon(-1, picture_temp);
+    return false;
+  }
+  // The picture is in place; a palette rename that fails now leaves the new
+  // picture beside the old palettes, reported as a failed save.
+  if (!dos::Rename(palette_temp, palette_target)) {
+    Abandon(-1, palette_temp);
+    return false;
+  }
+  return true;
+}
+
+bool TFilewindow::ReadScreen5() {
+  if (PictureBuffer == nullptr) return false;
+  File = dos::Open(FileName + FileTypes[FileType % 5], dos::OpenMode::Read);
+  if (File < 0) return false;
+  const int32_t size = dos::FileSize(File);
+  int32_t count = size - kBsaveHeaderSize;
+  if (count < 0) count = 0;
+  if (count > kPictureBufferSize) count = kPictureBufferSize;
+  int32_t got = 0;
+  if (size >= 0 && count > 0) {
+    got = dos::Seek(File, kBsaveHeaderSize) ? dos::Read(File, PictureBuffer, static_cast<uint32_t>(count)) : -1;
+  }
+  if (size < 0 || got < 0) {
+    // The file is there but cannot be read: nothing is drawn.
+    dos::Close(File);
+    File = -1;
+    BytesRead = 0;
+    return false;
+  }
+  BytesRead = static_cast<uint16_t>(got);
+  const uint16_t lines = Screen5Lines(PictureBuffer, BytesRead);
+  const uint16_t base = ColorWindow.PaletteBase;
+  for (uint16_t y = 0; y < lines; ++y) {
+    for (uint16_t x = 0; x < kScreen5LineBytes; ++x) {
+      const uint8_t b = PictureBuffer[kScreen5LineBytes * y + x];
+      PutPixel(static_cast<int16_t>(2 * x), static_cast<int16_t>(y), static_cast<uint8_t>(base + (b >> 4)));
+      PutPixel(static_cast<int16_t>(2 * x + 1), static_cast<int16_t>(y), static_cast<uint8_t>(base + (b & 15)));
+    }
+  }
+  dos::Close(File);
+  File = -1;
+  return true;
+}
+
+bool TFilewindow::LoadGE5() {
+  PictureBufferScope buffer(*this);
+  if (!ReadScreen5()) return false;
+  // The colours are the last 32 bytes read: those behind the picture in a
+  // file saved here, the palette table at 7680h in a full VRAM dump. With
+  // fewer than 32 bytes there is no palette to take and the DAC stays.
+  if (BytesRead >= kScreen5PaletteBytes) {
+    const uint8_t* palette = PictureBuffer + (BytesRead - kScreen5PaletteBytes);
+    const uint16_t base = ColorWindow.PaletteBase;
+    for (uint16_t i = 0; i < 16; ++i) {
+      uint8_t r, g, b;
+      DecodePaletteEntry(&palette[2 * i], r, g, b);
+      SetDacColor(static_cast<uint8_t>(base + i), r, g, b);
+    }
+  }
+  return true;
+}
+
+bool TFilewindow::LoadSR5() {
+  PictureBufferScope buffer(*this);
+  if (!ReadScreen5()) return false;
+  // Once the picture is read the load counts as done; a missing or short
+  // palette file leaves the colours as they are.
+  const dos::Handle h = dos::Open(FileName + ".PL5", dos::OpenMode::Read);
+  if (h >= 0) {
+    if (dos::Read(h, PictureBuffer, kPl5Bytes) == kPl5Bytes) {
+      for (uint16_t i = 0; i < kPl5Entries; ++i) {
+        uint8_t r, g, b;
+        DecodePaletteEntry(&PictureBuffer[2 * i], r, g, b);
+        SetDacColor(static_cast<uint8_t>(128 + i), r, g, b);
+      }
+    }
+    dos::Close(h);
+  }
+  return true;
+}
+
+// False when nothing was drawn, so the file window stays open as after any
+// other failed load instead of closing as if a picture had come in.
+bool TFilewindow::LoadPCX() {
+  PcxReader reader;
+  return PcxLoad(FileName + ".PCX", 0, 0, 256, reader);
+}
