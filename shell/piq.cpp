@@ -27,6 +27,7 @@
 #include "panels/file_window.h"
 #include "panels/menu.h"
 #include "panels/slots.h"
+#include "panels/zoom_window.h"
 #include "platform/bus.h"
 #include "platform/dos.h"
 #include "shell/checks.h"
@@ -237,7 +238,8 @@ void StartUp() {
 }
 
 void MainLoop() {
-  // Zoom window: Renderer := the 4x render procedure, matching its Factor 4.
+  // The zoom window starts at 4x; its renderer is set to match before any use.
+  ZoomWindow.Renderer = RenderZoom4;
   do {
     Mouse.Poll();
     // A finished file window counts as a right click.
@@ -262,7 +264,7 @@ void MainLoop() {
     } else if (MenuState == 0) {
       CoordWindow.Refresh();
       if (CoordWindow.CursorOver) CoordWindow.Jump();
-      // Zoom window: ZoomTool when CurrentTool is 11.
+      if (CurrentTool == 11) ZoomTool();
       if (CurrentTool == 14) {
         FileWindow.Init();
         FileWindow.Run();
