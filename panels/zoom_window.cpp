@@ -25,7 +25,8 @@ constexpr int16_t kRight = ZoomWidth - 1;    // 103
 constexpr int16_t kBottom = ZoomHeight - 1;  // 156
 constexpr uint32_t kRepeatDelayMs = 250;     // a held arrow pauses this long after its first step
 constexpr int kSlideStep = 8;                // lines a frame while the window slides in
-constexpr int kMaxViewW = 48;
+constexpr int kViewSize = 96;              // the view is 96 x 96 pixels
+constexpr int kMaxViewW = kViewSize / 2;
 
 constexpr uint16_t SequencerPort = 0x3C4;
 constexpr uint16_t GraphicsPort = 0x3CE;
@@ -59,11 +60,11 @@ void Store(int32_t address, uint8_t value) {
 
 // Row r of the viewed rectangle, ViewW pixels, read plane by plane: the read
 // map steps through the planes and on to the next byte after plane 3.
-void ReadRow(const TZoomWindow& z, int r, uint8_t* row) {
+void ReadRow(const TZoomWindow& z, int r, int columns, uint8_t* row) {
   int32_t address = PageOffset + (z.ViewY + r) * 64 + z.ViewX / 4;
   uint8_t plane = static_cast<uint8_t>(z.ViewX & 3);
   pc::Out(GraphicsPort, ReadMapIndex);
-  for (int c = 0; c < z.ViewW && c < kMaxViewW; ++c) {
+  for (int c = 0; c < columns; ++c) {
     pc::Out(GraphicsPort + 1, plane);
     row[c] = address >= 0 && address < WindowEnd ? pc::ReadWindow(static_cast<uint16_t>(address)) : 0;
     if (++plane == 4) {
@@ -79,6 +80,10 @@ int32_t ViewAddress(const TZoomWindow& z) {
   return PageOffset + (z.ZoomY + ZoomViewY1) * 64 + (z.ZoomX + ZoomViewX1) / 4;
 }
 
+// The cells of `factor` pixels that fit into the view: n, or fewer should the
+// record hold a size that does not match its factor.
+int Cells(uint8_t n, int factor) { return n < kViewSize / factor ? n : kViewSize / factor; }
+
 }  // namespace
 
 void ZoomTool() { ZoomWindow.Run(); }
@@ -89,11 +94,12 @@ void ZoomTool() { ZoomWindow.Run(); }
 void RenderZoom2() {
   const TZoomWindow& z = ZoomWindow;
   const int32_t view = ViewAddress(z);
+  const int columns = Cells(z.ViewW, 2), rows = Cells(z.ViewH, 2);
   uint8_t row[kMaxViewW];
-  for (int r = 0; r < z.ViewH; ++r) {
-    ReadRow(z, r, row);
+  for (int r = 0; r < rows; ++r) {
+    ReadRow(z, r, columns, row);
     const int32_t line = view + 2 * r * 64;
-    for (int p = 0; p < z.ViewW / 2; ++p) {
+    for (int p = 0; p < columns / 2; ++p) {
       const uint8_t first = row[2 * p], second = row[2 * p + 1];
       const int32_t a = line + p;
       if (z.Grid) {
@@ -120,10 +126,11 @@ void RenderZoom4() {
   const int32_t view = ViewAddress(z);
   const int lines = z.Grid ? 3 : 4;
   MapMask(z.Grid ? 0x07 : 0x0F);
+  const int columns = Cells(z.ViewW, 4), rows = Cells(z.ViewH, 4);
   uint8_t row[kMaxViewW];
-  for (int r = 0; r < z.ViewH; ++r) {
-    ReadRow(z, r, row);
-    for (int c = 0; c < z.ViewW; ++c)
+  for (int r = 0; r < rows; ++r) {
+    ReadRow(z, r, columns, row);
+    for (int c = 0; c < columns; ++c)
       for (int k = 0; k < lines; ++k) Store(view + (4 * r + k) * 64 + c, row[c]);
   }
 }
@@ -134,10 +141,11 @@ void RenderZoom8() {
   const TZoomWindow& z = ZoomWindow;
   const int32_t view = ViewAddress(z);
   const int lines = z.Grid ? 7 : 8;
+  const int columns = Cells(z.ViewW, 8), rows = Cells(z.ViewH, 8);
   uint8_t row[kMaxViewW];
-  for (int r = 0; r < z.ViewH; ++r) {
-    ReadRow(z, r, row);
-    for (int c = 0; c < z.ViewW; ++c) {
+  for (int r = 0; r < rows; ++r) {
+    ReadRow(z, r, columns, row);
+    for (int c = 0; c < columns; ++c) {
       const int32_t a = view + 8 * r * 64 + 2 * c;
       MapMask(0x0F);
       for (int k = 0; k < lines; ++k) Store(a + k * 64, row[c]);
@@ -153,10 +161,11 @@ void RenderZoom16() {
   const TZoomWindow& z = ZoomWindow;
   const int32_t view = ViewAddress(z);
   const int lines = z.Grid ? 15 : 16;
+  const int columns = Cells(z.ViewW, 16), rows = Cells(z.ViewH, 16);
   uint8_t row[kMaxViewW];
-  for (int r = 0; r < z.ViewH; ++r) {
-    ReadRow(z, r, row);
-    for (int c = 0; c < z.ViewW; ++c) {
+  for (int r = 0; r < rows; ++r) {
+    ReadRow(z, r, columns, row);
+    for (int c = 0; c < columns; ++c) {
       const int32_t a = view + 16 * r * 64 + 4 * c;
       MapMask(0x0F);
       for (int k = 0; k < lines; ++k)

@@ -196,6 +196,22 @@ TEST_F(ZoomWindowTest, RenderersMatchThePlainReference) {
     }
 }
 
+// A record whose view size does not match the renderer (255 x 255 at 16x)
+// still gets a view of whole cells and nothing written outside it.
+TEST_F(ZoomWindowTest, ARendererStaysInTheViewWhateverTheRecordSays) {
+  for (const Magnification& m : kMagnifications) {
+    SCOPED_TRACE(int(m.factor));
+    UseFactor(m);
+    ZoomWindow.ViewW = ZoomWindow.ViewH = 255;
+    ZoomWindow.ZoomY = ZoomRunY;
+    const auto before = Snapshot(2);
+    m.render();
+    for (const auto& [x, y] : Changed(2, before))
+      ASSERT_TRUE(x >= WX(ZoomViewX1) && x <= WX(ZoomViewX2) && y >= WY(ZoomViewY1) && y <= WY(ZoomViewY2))
+          << x << ", " << y;
+  }
+}
+
 TEST_F(ZoomWindowTest, TheViewStaysOnThePage) {
   struct Case {
     uint8_t factor;
