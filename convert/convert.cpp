@@ -1,0 +1,72 @@
+#include "convert/convert.h"
+
+#include <algorithm>
+
+#include "convert/msx_color.h"
+
+namespace conv {
+
+namespace {
+
+bool AnyLocked(const LockMask& locked) {
+  return std::any_of(locked.begin(), locked.end(), [](bool b) { return b; });
+}
+
+}  // namespace
+
+RgbImage ExpandIndexed(const IndexedImage& image) {
+  RgbImage out(image.width, image.height);
+  for (size_t i = 0; i < image.index.size() && i < out.rgb.size() / 3; ++i) {
+    const uint8_t v = image.index[i];
+    if (v < image.colors.size()) std::copy(image.colors[v].begin(), image.colors[v].end(), &out.rgb[3 * i]);
+  }
+  return out;
+}
+
+MsxPicture ConvertRgb(const RgbImage& image, const ConvertOptions& options, RgbImage* shaped) {
+  const int lines = options.lines == 256 ? 256 : 212;
+  RgbImage screen = FitToScreen(image, lines, options.fit, options.aspect);
+  MsxPicture picture(lines);
+  picture.palette = ChoosePalette(screen, options.palette, options.locked);
+  picture.pixels = MapToPalette(screen, picture.palette, options.dither, options.strength);
+  if (shaped != nullptr) *shaped = std::move(screen);
+  return picture;
+}
+
+MsxPicture ConvertIndexed(const IndexedImage& image, const ConvertOptions& options, RgbImage* shaped) {
+  const int lines = options.lines == 256 ? 256 : 212;
+  const bool screen_size = image.width == kMsxWidth && image.height == lines;
+  if (options.keep_own_colors && !AnyLocked(options.locked) && screen_size) {
+    // The colours the picture uses; when there are at most 16, each keeps
+    // its number if all numbers are below 16, or else they are numbered in
+    // the order of the file's table.
+    bool used[256] = {};
+    for (uint8_t v : image.index) used[v] = true;
+    int count = 0, highest = 0;
+    for (int v = 0; v < 256; ++v) {
+      if (used[v]) {
+        ++count;
+        highest = v;
+      }
+    }
+    if (count <= 16) {
+      uint8_t number[256] = {};
+      MsxPicture picture(lines);
+      picture.palette = options.palette;
+      int next = 0;
+      for (int v = 0; v < 256; ++v) {
+        if (!used[v] && highest >= 16) continue;
+        if (v >= 16 && highest < 16) break;
+        const uint8_t slot = static_cast<uint8_t>(highest < 16 ? v : next++);
+        number[v] = slot;
+        if (v < static_cast<int>(image.colors.size())) picture.palette[slot] = NearestGridColor(image.colors[v].data());
+      }
+      for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = number[image.index[i]];
+      if (shaped != nullptr) *shaped = ExpandIndexed(image);
+      return picture;
+    }
+  }
+  return ConvertRgb(ExpandIndexed(image), options, shaped);
+}
+
+}  // namespace conv

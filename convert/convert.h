@@ -1,0 +1,34 @@
+// From any picture to a screen-5 picture: geometry, palette, dithering.
+// Shared by piq-convert and by Piq+'s file window.
+#pragma once
+#include "convert/dither.h"
+#include "convert/geometry.h"
+#include "convert/palette_choice.h"
+#include "convert/picture.h"
+
+namespace conv {
+
+struct ConvertOptions {
+  int lines = 212;  // 212 or 256
+  FitMode fit = FitMode::kFit;
+  AspectMode aspect = AspectMode::kSquare;
+  // The entries to keep as they are; the others are chosen for the picture.
+  // All locked: a fixed palette.
+  MsxPalette palette = {};
+  LockMask locked = {};
+  // An indexed picture of at most 16 colours keeps its own (each put on the
+  // grid) unless the palette is fixed or entries are locked.
+  bool keep_own_colors = true;
+  DitherMethod dither = DitherMethod::kNone;
+  float strength = 1.0f;
+};
+
+// `shaped`, when given, receives the picture at its screen size before its
+// colours were taken, the reference of MeasureError.
+MsxPicture ConvertRgb(const RgbImage& image, const ConvertOptions& options, RgbImage* shaped = nullptr);
+MsxPicture ConvertIndexed(const IndexedImage& image, const ConvertOptions& options, RgbImage* shaped = nullptr);
+
+// The true colours of an indexed picture.
+RgbImage ExpandIndexed(const IndexedImage& image);
+
+}  // namespace conv

@@ -1,0 +1,335 @@
+#include "convert/decode.h"
+
+#include <png.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <sstream>
+
+#include "convert/msx_color.h"
+#include "convert/palette_choice.h"
+#include "formats/pcx_image.h"
+#include "formats/screen5.h"
+#include "formats/screen5_image.h"
+
+namespace conv {
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Over a dark backdrop, as the MSX shows colour 0 of a transparent area.
+void Composite(const uint8_t* rgba, size_t pixels, uint8_t* rgb) {
+  for (size_t i = 0; i < pixels; ++i) {
+    const unsigned a = rgba[4 * i + 3];
+    for (int c = 0; c < 3; ++c) rgb[3 * i + c] = static_cast<uint8_t>((rgba[4 * i + c] * a + 127) / 255);
+  }
+}
+
+struct PngSource {
+  const uint8_t* data;
+  size_t size;
+  size_t pos;
+};
+
+void ReadPngBytes(png_structp png, png_bytep out, png_size_t count) {
+  auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (count > src->size - src->pos) png_error(png, "the file ends early");
+  std::memcpy(out, src->data + src->pos, count);
+  src->pos += count;
+}
+
+void PngError(png_structp png, png_const_charp message) {
+  auto* error = static_cast<std::string*>(png_get_error_ptr(png));
+  *error = message;
+  png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+struct PngPixels {
+  png_uint_32 width = 0, height = 0;
+  bool indexed = false;
+  std::vector<uint8_t> bytes;
+  std::vector<png_bytep> rows;
+};
+
+// The steps that libpng may leave by longjmp: no object with a destructor
+// of its own lives in this frame, what they fill belongs to the caller.
+bool ReadPngInto(png_structp png, png_infop info, PngSource* src, PngPixels& px, bool& too_large) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, src, ReadPngBytes);
+  png_set_user_limits(png, 1 << 16, 1 << 16);
+  png_read_info(png, info);
+  px.width = png_get_image_width(png, info);
+  px.height = png_get_image_height(png, info);
+  if (static_cast<int64_t>(px.width) * px.height > kMaxSourcePixels) {
+    too_large = true;
+    return false;
+  }
+  px.indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE && !png_get_valid(png, info, PNG_INFO_tRNS);
+  if (px.indexed) {
+    png_set_packing(png);
+  } else {
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  }
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const size_t stride = png_get_rowbytes(png, info);
+  px.bytes.resize(stride * px.height);
+  px.rows.resize(px.height);
+  for (png_uint_32 y = 0; y < px.height; ++y) px.rows[y] = px.bytes.data() + stride * y;
+  png_read_image(png, px.rows.data());
+  png_read_end(png, nullptr);
+  return true;
+}
+
+bool DecodePng(const uint8_t* data, size_t size, SourcePicture& picture, std::string& error) {
+  if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+    error = "not a PNG file";
+    return false;
+  }
+  std::string png_error_text;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &png_error_text, PngError, PngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    error = "out of memory";
+    return false;
+  }
+  PngSource src{data, size, 0};
+  PngPixels px;
+  bool too_large = false;
+  if (!ReadPngInto(png, info, &src, px, too_large)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    error = too_large ? "too large: " + std::to_string(px.width) + " x " + std::to_string(px.height) + " pixels"
+                      : "damaged PNG (" + png_error_text + ")";
+    return false;
+  }
+  const png_uint_32 w = px.width, h = px.height;
+  if (px.indexed) {
+    png_colorp plte = nullptr;
+    int count = 0;
+    png_get_PLTE(png, info, &plte, &count);
+    picture.type = SourcePicture::Type::kIndexed;
+    picture.indexed.width = static_cast<int>(w);
+    picture.indexed.height = static_cast<int>(h);
+    picture.indexed.index.resize(static_cast<size_t>(w) * h);
+    for (png_uint_32 y = 0; y < h; ++y) std::memcpy(&picture.indexed.index[static_cast<size_t>(y) * w], px.rows[y], w);
+    picture.indexed.colors.clear();
+    for (int i = 0; i < count; ++i) picture.indexed.colors.push_back({plte[i].red, plte[i].green, plte[i].blue});
+  } else {
+    picture.type = SourcePicture::Type::kRgb;
+    picture.rgb = RgbImage(static_cast<int>(w), static_cast<int>(h));
+    for (png_uint_32 y = 0; y < h; ++y) Composite(px.rows[y], w, picture.rgb.At(0, static_cast<int>(y)));
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+bool DecodeWithStb(const uint8_t* data, size_t size, SourcePicture& picture, std::string& error) {
+  if (size > static_cast<size_t>(INT32_MAX)) {
+    error = "file too large";
+    return false;
+  }
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
+    error = std::string("not a picture stb_image can read (") + stbi_failure_reason() + ")";
+    return false;
+  }
+  if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxSourcePixels) {
+    error = "too large: " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+    return false;
+  }
+  uint8_t* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+  if (rgba == nullptr) {
+    error = std::string("damaged picture (") + stbi_failure_reason() + ")";
+    return false;
+  }
+  picture.type = SourcePicture::Type::kRgb;
+  picture.rgb = RgbImage(w, h);
+  Composite(rgba, static_cast<size_t>(w) * h, picture.rgb.rgb.data());
+  stbi_image_free(rgba);
+  return true;
+}
+
+bool DecodePcxFile(const uint8_t* data, size_t size, SourcePicture& picture, std::string& error) {
+  PcxImage pcx;
+  switch (DecodePcx(data, size, pcx)) {
+    case PcxStatus::kOk:
+      break;
+    case PcxStatus::kNotPcx:
+      error = "not an 8-bit PCX picture (one plane of 8 bits, run-length encoded)";
+      return false;
+    case PcxStatus::kTooLarge:
+      error = "PCX picture too large";
+      return false;
+    case PcxStatus::kNoPixels:
+      error = "truncated PCX: no pixel data behind the header";
+      return false;
+  }
+  if (pcx.lines_decoded < pcx.height) {
+    error = "truncated PCX: " + std::to_string(pcx.lines_decoded) + " of " + std::to_string(pcx.height) + " lines";
+    return false;
+  }
+  if (!pcx.has_palette) {
+    error = "truncated PCX: no 256-colour palette at the end";
+    return false;
+  }
+  picture.type = SourcePicture::Type::kIndexed;
+  picture.indexed.width = pcx.width;
+  picture.indexed.height = pcx.height;
+  picture.indexed.index = std::move(pcx.pixels);
+  picture.indexed.colors.resize(256);
+  for (int i = 0; i < 256; ++i) {
+    picture.indexed.colors[i] = {pcx.palette[3 * i], pcx.palette[3 * i + 1], pcx.palette[3 * i + 2]};
+  }
+  return true;
+}
+
+bool DecodeScreen5(const uint8_t* data, size_t size, bool with_palette, SourcePicture& picture,
+                   std::string& error) {
+  Screen5Image image;
+  if (ReadScreen5Image(data, size, image) != Screen5Status::kOk) {
+    error = "truncated screen-5 file: " + std::to_string(size) + " bytes, " +
+            std::to_string(kBsaveHeaderSize + kScreen5PictureBytes) + " needed for 212 lines";
+    return false;
+  }
+  picture.type = SourcePicture::Type::kMsx;
+  picture.msx = MsxPicture(image.lines);
+  picture.msx.pixels = image.pixels;
+  picture.msx.palette = kMsx2Palette;
+  // A palette of nothing but zeros was never set: the picture was saved
+  // without one, and shows in the MSX's own colours.
+  const bool blank = std::all_of(std::begin(image.palette), std::end(image.palette), [](uint8_t b) { return b == 0; });
+  picture.msx_has_palette = with_palette && image.has_palette && !blank;
+  if (picture.msx_has_palette) {
+    for (int i = 0; i < 16; ++i) picture.msx.palette[i] = ColorOfEntry(&image.palette[2 * i]);
+  }
+  return true;
+}
+
+bool DecodeGpl(const uint8_t* data, size_t size, MsxPalette& palette, std::string& error) {
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  std::string line;
+  if (!std::getline(in, line) || line.rfind("GIMP Palette", 0) != 0) {
+    error = "not a GIMP palette (no \"GIMP Palette\" line)";
+    return false;
+  }
+  int n = 0;
+  while (n < 16 && std::getline(in, line)) {
+    std::istringstream fields(line);
+    int r, g, b;
+    if (line.empty() || line[0] == '#' || !(fields >> r >> g >> b)) continue;
+    if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) {
+      error = "colour out of range in GIMP palette: " + line;
+      return false;
+    }
+    const uint8_t rgb[3] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
+    palette[n++] = NearestGridColor(rgb);
+  }
+  if (n == 0) {
+    error = "GIMP palette without colours";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+MsxColor ColorOfEntry(const uint8_t entry[2]) {
+  uint8_t r, g, b;
+  DecodePaletteEntry(entry, r, g, b);
+  return MsxColor{static_cast<uint8_t>(r / 9), static_cast<uint8_t>(g / 9), static_cast<uint8_t>(b / 9)};
+}
+
+void EntryOfColor(MsxColor c, uint8_t entry[2]) {
+  EncodePaletteEntry(static_cast<uint8_t>(c.r * 9), static_cast<uint8_t>(c.g * 9), static_cast<uint8_t>(c.b * 9),
+                     entry);
+}
+
+FileKind KindOfPath(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return FileKind::kUnknown;
+  const std::string ext = Lower(path.substr(dot + 1));
+  static const struct {
+    const char* ext;
+    FileKind kind;
+  } kKinds[] = {{"png", FileKind::kPng}, {"jpg", FileKind::kJpeg}, {"jpeg", FileKind::kJpeg},
+                {"bmp", FileKind::kBmp}, {"gif", FileKind::kGif},  {"tga", FileKind::kTga},
+                {"pcx", FileKind::kPcx}, {"ge5", FileKind::kGe5},  {"sc5", FileKind::kSc5},
+                {"sr5", FileKind::kSr5}, {"pl5", FileKind::kPl5},  {"gpl", FileKind::kGpl}};
+  for (const auto& k : kKinds) {
+    if (ext == k.ext) return k.kind;
+  }
+  return FileKind::kUnknown;
+}
+
+bool IsScreen5(FileKind kind) { return kind == FileKind::kGe5 || kind == FileKind::kSc5 || kind == FileKind::kSr5; }
+
+bool DecodePicture(FileKind kind, const uint8_t* data, size_t size, SourcePicture& picture, std::string& error) {
+  picture = SourcePicture{};
+  switch (kind) {
+    case FileKind::kPng:
+      return DecodePng(data, size, picture, error);
+    case FileKind::kJpeg:
+    case FileKind::kBmp:
+    case FileKind::kGif:
+    case FileKind::kTga:
+      return DecodeWithStb(data, size, picture, error);
+    case FileKind::kPcx:
+      return DecodePcxFile(data, size, picture, error);
+    case FileKind::kGe5:
+    case FileKind::kSc5:
+      return DecodeScreen5(data, size, true, picture, error);
+    case FileKind::kSr5:
+      return DecodeScreen5(data, size, false, picture, error);
+    default:
+      error = "not a picture type piq-convert reads";
+      return false;
+  }
+}
+
+bool ApplyPl5(const uint8_t* data, size_t size, SourcePicture& picture) {
+  uint8_t entries[32];
+  if (picture.type != SourcePicture::Type::kMsx || !ReadPl5(data, size, entries)) return false;
+  for (int i = 0; i < 16; ++i) picture.msx.palette[i] = ColorOfEntry(&entries[2 * i]);
+  picture.msx_has_palette = true;
+  return true;
+}
+
+bool DecodePalette(FileKind kind, const uint8_t* data, size_t size, MsxPalette& palette, std::string& error) {
+  if (kind == FileKind::kGpl) return DecodeGpl(data, size, palette, error);
+  if (kind == FileKind::kPl5) {
+    uint8_t entries[32];
+    if (!ReadPl5(data, size, entries)) {
+      error = "a .PL5 palette file holds 256 bytes, this one " + std::to_string(size);
+      return false;
+    }
+    for (int i = 0; i < 16; ++i) palette[i] = ColorOfEntry(&entries[2 * i]);
+    return true;
+  }
+  if (kind == FileKind::kGe5 || kind == FileKind::kSc5) {
+    SourcePicture picture;
+    if (!DecodeScreen5(data, size, true, picture, error)) return false;
+    if (!picture.msx_has_palette) {
+      error = "the screen-5 file holds no palette";
+      return false;
+    }
+    palette = picture.msx.palette;
+    return true;
+  }
+  error = "not a palette file (.PL5, .GE5, .SC5 or .gpl)";
+  return false;
+}
+
+}  // namespace conv

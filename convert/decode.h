@@ -1,0 +1,46 @@
+// Pictures from the bytes of a file: PNG (libpng), JPEG, BMP, GIF and TGA
+// (stb_image), 8-bit PCX and screen-5 files (Piq+'s own readers).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "convert/picture.h"
+
+namespace conv {
+
+enum class FileKind { kUnknown, kPng, kJpeg, kBmp, kGif, kTga, kPcx, kGe5, kSc5, kSr5, kPl5, kGpl };
+
+// By the extension of `path`, in any letter case.
+FileKind KindOfPath(const std::string& path);
+bool IsScreen5(FileKind kind);
+
+// What a file holds: true colours, a picture with a colour table of its
+// own, or a screen-5 picture.
+struct SourcePicture {
+  enum class Type { kRgb, kIndexed, kMsx } type = Type::kRgb;
+  RgbImage rgb;
+  IndexedImage indexed;
+  MsxPicture msx{212};
+  bool msx_has_palette = false;  // false: the file held none (the MSX2 palette stands in)
+};
+
+// Pictures larger than this many pixels are refused before they are decoded.
+inline constexpr int64_t kMaxSourcePixels = int64_t{1} << 26;
+
+// False with `error` set (one line, no file name) when the bytes are not a
+// picture of that kind. Screen-5 pictures of a .SR5 get their colours
+// from the .PL5 the caller reads (ApplyPl5).
+bool DecodePicture(FileKind kind, const uint8_t* data, size_t size, SourcePicture& picture, std::string& error);
+bool ApplyPl5(const uint8_t* data, size_t size, SourcePicture& picture);
+
+// A palette file for --palette: a .PL5 (its first palette), a screen-5
+// file's palette or a GIMP palette (.gpl, its first 16 colours, each put
+// on the grid; missing entries stay as they are in `palette`).
+bool DecodePalette(FileKind kind, const uint8_t* data, size_t size, MsxPalette& palette, std::string& error);
+
+// Palette entries as the files store them (formats/screen5.h).
+MsxColor ColorOfEntry(const uint8_t entry[2]);
+void EntryOfColor(MsxColor c, uint8_t entry[2]);
+
+}  // namespace conv

@@ -1,0 +1,380 @@
+#include "convert/palette_choice.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <vector>
+
+#include "convert/msx_color.h"
+#include "convert/oklab.h"
+
+namespace conv {
+
+namespace {
+
+// Pixels of nearly the same colour (the same top six bits of each
+// component) form one bin, weighted by their count, at their mean colour.
+struct Bin {
+  Lab lab;
+  double weight = 0;
+};
+
+std::vector<Bin> MakeBins(const RgbImage& image) {
+  // Key: the top six bits of each component above the low two, so that the
+  // pixels of one bin sort next to each other.
+  const size_t n = static_cast<size_t>(image.width) * image.height;
+  std::vector<uint32_t> keys(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t* p = &image.rgb[3 * i];
+    const uint32_t coarse = static_cast<uint32_t>((p[0] >> 2) << 12 | (p[1] >> 2) << 6 | (p[2] >> 2));
+    const uint32_t fine = static_cast<uint32_t>((p[0] & 3) << 4 | (p[1] & 3) << 2 | (p[2] & 3));
+    keys[i] = coarse << 6 | fine;
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<Bin> bins;
+  size_t i = 0;
+  while (i < n) {
+    const uint32_t coarse = keys[i] >> 6;
+    double L = 0, a = 0, b = 0, count = 0;
+    while (i < n && keys[i] >> 6 == coarse) {
+      size_t j = i;
+      while (j < n && keys[j] == keys[i]) ++j;
+      const uint32_t k = keys[i];
+      const uint8_t rgb[3] = {static_cast<uint8_t>((k >> 18 & 0x3F) << 2 | (k >> 4 & 3)),
+                              static_cast<uint8_t>((k >> 12 & 0x3F) << 2 | (k >> 2 & 3)),
+                              static_cast<uint8_t>((k >> 6 & 0x3F) << 2 | (k & 3))};
+      const Lab lab = SrgbToOklab(rgb);
+      const double c = static_cast<double>(j - i);
+      L += lab.L * c;
+      a += lab.a * c;
+      b += lab.b * c;
+      count += c;
+      i = j;
+    }
+    bins.push_back(Bin{Lab{static_cast<float>(L / count), static_cast<float>(a / count), static_cast<float>(b / count)},
+                       count});
+  }
+  return bins;
+}
+
+int NearestGridIndex(const Lab& lab, const std::vector<bool>* taken) {
+  const Lab* grid = GridLab();
+  int best = -1;
+  float best_d = std::numeric_limits<float>::max();
+  for (int g = 0; g < kGridColors; ++g) {
+    if (taken != nullptr && (*taken)[g]) continue;
+    const float d = DistanceSquared(lab, grid[g]);
+    if (d < best_d) {
+      best_d = d;
+      best = g;
+    }
+  }
+  return best;
+}
+
+// Median cut of the bins into `count` boxes along the OKLab axis of the
+// largest spread; the weighted means of the boxes.
+std::vector<Lab> MedianCut(const std::vector<Bin>& bins, int count) {
+  struct Box {
+    size_t begin, end;
+    double error;  // weighted squared spread about the mean
+    int axis;
+  };
+  std::vector<size_t> order(bins.size());
+  std::iota(order.begin(), order.end(), 0);
+  auto component = [&](size_t i, int axis) {
+    const Lab& l = bins[i].lab;
+    return axis == 0 ? l.L : axis == 1 ? l.a : l.b;
+  };
+  auto measure = [&](Box& box) {
+    double w = 0, sum[3] = {0, 0, 0}, sq[3] = {0, 0, 0};
+    for (size_t k = box.begin; k < box.end; ++k) {
+      const size_t i = order[k];
+      w += bins[i].weight;
+      for (int ax = 0; ax < 3; ++ax) {
+        const double c = component(i, ax);
+        sum[ax] += bins[i].weight * c;
+        sq[ax] += bins[i].weight * c * c;
+      }
+    }
+    box.error = 0;
+    double widest = -1;
+    for (int ax = 0; ax < 3; ++ax) {
+      const double var = w > 0 ? sq[ax] - sum[ax] * sum[ax] / w : 0;
+      box.error += var;
+      if (var > widest) {
+        widest = var;
+        box.axis = ax;
+      }
+    }
+  };
+  std::vector<Box> boxes{{0, bins.size(), 0, 0}};
+  measure(boxes[0]);
+  while (static_cast<int>(boxes.size()) < count) {
+    auto it = std::max_element(boxes.begin(), boxes.end(), [](const Box& p, const Box& q) {
+      return (p.end - p.begin < 2 ? -1.0 : p.error) < (q.end - q.begin < 2 ? -1.0 : q.error);
+    });
+    if (it->end - it->begin < 2) break;
+    Box box = *it;
+    std::sort(order.begin() + box.begin, order.begin() + box.end,
+              [&](size_t p, size_t q) { return component(p, box.axis) < component(q, box.axis); });
+    double total = 0;
+    for (size_t k = box.begin; k < box.end; ++k) total += bins[order[k]].weight;
+    double run = 0;
+    size_t cut = box.begin + 1;
+    for (size_t k = box.begin; k < box.end - 1; ++k) {
+      run += bins[order[k]].weight;
+      cut = k + 1;
+      if (run >= total / 2) break;
+    }
+    Box low{box.begin, cut, 0, 0}, high{cut, box.end, 0, 0};
+    measure(low);
+    measure(high);
+    *it = low;
+    boxes.push_back(high);
+  }
+  std::vector<Lab> means;
+  for (const Box& box : boxes) {
+    double w = 0, L = 0, a = 0, b = 0;
+    for (size_t k = box.begin; k < box.end; ++k) {
+      const Bin& bin = bins[order[k]];
+      w += bin.weight;
+      L += bin.weight * bin.lab.L;
+      a += bin.weight * bin.lab.a;
+      b += bin.weight * bin.lab.b;
+    }
+    if (w > 0) means.push_back(Lab{static_cast<float>(L / w), static_cast<float>(a / w), static_cast<float>(b / w)});
+  }
+  return means;
+}
+
+// The nearest and second-nearest entries of every bin.
+struct Assignment {
+  std::vector<int> best;
+  std::vector<float> d1, d2;
+  double total = 0;
+};
+
+void Assign(const std::vector<Bin>& bins, const std::vector<int>& entries, Assignment& as) {
+  const Lab* grid = GridLab();
+  const size_t n = bins.size();
+  as.best.assign(n, 0);
+  as.d1.assign(n, 0);
+  as.d2.assign(n, 0);
+  as.total = 0;
+  for (size_t i = 0; i < n; ++i) {
+    float d1 = std::numeric_limits<float>::max(), d2 = d1;
+    int best = 0;
+    for (size_t e = 0; e < entries.size(); ++e) {
+      const float d = DistanceSquared(bins[i].lab, grid[entries[e]]);
+      if (d < d1) {
+        d2 = d1;
+        d1 = d;
+        best = static_cast<int>(e);
+      } else if (d < d2) {
+        d2 = d;
+      }
+    }
+    as.best[i] = best;
+    as.d1[i] = d1;
+    as.d2[i] = d2;
+    as.total += bins[i].weight * d1;
+  }
+}
+
+}  // namespace
+
+MsxColor NearestGridColor(const uint8_t rgb[3]) {
+  // The nearest grid colour in OKLab lies within a level of the nearest
+  // level of each component.
+  const Lab lab = SrgbToOklab(rgb);
+  const Lab* grid = GridLab();
+  const int c[3] = {NearestLevel(rgb[0]), NearestLevel(rgb[1]), NearestLevel(rgb[2])};
+  MsxColor best{static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2])};
+  float best_d = DistanceSquared(lab, grid[GridIndex(best)]);
+  for (int r = std::max(0, c[0] - 1); r <= std::min(7, c[0] + 1); ++r) {
+    for (int g = std::max(0, c[1] - 1); g <= std::min(7, c[1] + 1); ++g) {
+      for (int b = std::max(0, c[2] - 1); b <= std::min(7, c[2] + 1); ++b) {
+        const MsxColor m{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
+        const float d = DistanceSquared(lab, grid[GridIndex(m)]);
+        if (d < best_d) {
+          best_d = d;
+          best = m;
+        }
+      }
+    }
+  }
+  return best;
+}
+
+MsxPalette ChoosePalette(const RgbImage& image, const MsxPalette& start, const LockMask& locked) {
+  MsxPalette palette = start;
+  std::vector<int> free_slots;
+  std::vector<bool> taken(kGridColors, false);
+  for (int i = 0; i < 16; ++i) {
+    if (locked[i]) {
+      taken[GridIndex(start[i])] = true;
+    } else {
+      free_slots.push_back(i);
+    }
+  }
+  if (free_slots.empty() || image.width <= 0 || image.height <= 0) return palette;
+
+  // The picture's colours on the grid, in order of first appearance: when
+  // they fit, they are the answer.
+  {
+    std::vector<int> needed;
+    std::vector<bool> seen(kGridColors, false);
+    const size_t n = static_cast<size_t>(image.width) * image.height;
+    uint32_t last_key = 0xFFFFFFFF;
+    int last_grid = -1;
+    bool fits = true;
+    for (size_t i = 0; i < n && fits; ++i) {
+      const uint8_t* p = &image.rgb[3 * i];
+      const uint32_t key = static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
+      if (key != last_key) {
+        last_key = key;
+        last_grid = GridIndex(NearestGridColor(p));
+      }
+      if (!seen[last_grid]) {
+        seen[last_grid] = true;
+        if (!taken[last_grid]) {
+          needed.push_back(last_grid);
+          if (needed.size() > free_slots.size()) fits = false;
+        }
+      }
+    }
+    if (fits) {
+      for (size_t k = 0; k < needed.size(); ++k) palette[free_slots[k]] = GridColor(needed[k]);
+      return palette;
+    }
+  }
+
+  const std::vector<Bin> bins = MakeBins(image);
+  const int k_free = static_cast<int>(free_slots.size());
+
+  // entries[e]: the grid colour of slot e; the locked ones first, fixed.
+  std::vector<int> entries;
+  std::vector<bool> fixed;
+  for (int i = 0; i < 16; ++i) {
+    if (locked[i]) {
+      entries.push_back(GridIndex(start[i]));
+      fixed.push_back(true);
+    }
+  }
+  const size_t first_free = entries.size();
+  std::vector<bool> used = taken;
+  for (const Lab& mean : MedianCut(bins, k_free)) {
+    const int g = NearestGridIndex(mean, &used);
+    if (g < 0) break;
+    used[g] = true;
+    entries.push_back(g);
+    fixed.push_back(false);
+  }
+  while (static_cast<int>(entries.size() - first_free) < k_free) {
+    const int g = NearestGridIndex(Lab{}, &used);
+    used[g] = true;
+    entries.push_back(g);
+    fixed.push_back(false);
+  }
+
+  Assignment as;
+  // Lloyd's rounds: each free entry to the grid colour nearest its
+  // cluster's mean; an entry left without pixels goes to the bin that is
+  // worst served.
+  auto lloyd = [&](int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+      Assign(bins, entries, as);
+      std::vector<double> w(entries.size(), 0), L(entries.size(), 0), A(entries.size(), 0), B(entries.size(), 0);
+      for (size_t i = 0; i < bins.size(); ++i) {
+        const int e = as.best[i];
+        w[e] += bins[i].weight;
+        L[e] += bins[i].weight * bins[i].lab.L;
+        A[e] += bins[i].weight * bins[i].lab.a;
+        B[e] += bins[i].weight * bins[i].lab.b;
+      }
+      std::vector<bool> now = taken;
+      // Heaviest clusters choose first, so two entries never share a colour.
+      std::vector<size_t> order;
+      for (size_t e = first_free; e < entries.size(); ++e) order.push_back(e);
+      std::sort(order.begin(), order.end(), [&](size_t p, size_t q) { return w[p] > w[q]; });
+      bool changed = false;
+      std::vector<bool> served(bins.size(), false);
+      for (size_t e : order) {
+        int g;
+        if (w[e] > 0) {
+          g = NearestGridIndex(Lab{static_cast<float>(L[e] / w[e]), static_cast<float>(A[e] / w[e]),
+                                   static_cast<float>(B[e] / w[e])},
+                               &now);
+        } else {
+          size_t worst = 0;
+          double worst_err = -1;
+          for (size_t i = 0; i < bins.size(); ++i) {
+            const double err = bins[i].weight * as.d1[i];
+            if (!served[i] && err > worst_err) {
+              worst_err = err;
+              worst = i;
+            }
+          }
+          served[worst] = true;
+          g = NearestGridIndex(bins[worst].lab, &now);
+        }
+        if (g < 0) continue;
+        now[g] = true;
+        if (g != entries[e]) changed = true;
+        entries[e] = g;
+      }
+      if (!changed) break;
+    }
+    Assign(bins, entries, as);
+  };
+  lloyd(24);
+
+  // Single-level moves: an entry tries the 26 grid colours around it; the
+  // error of each bin without that entry is its nearest or, when that was
+  // the entry, its second-nearest distance.
+  const Lab* grid = GridLab();
+  for (int sweep = 0; sweep < 4; ++sweep) {
+    bool improved = false;
+    for (size_t e = first_free; e < entries.size(); ++e) {
+      std::vector<bool> now = taken;
+      for (int g : entries) now[g] = true;
+      const MsxColor c = GridColor(entries[e]);
+      double best_delta = -1e-9;
+      int best_g = -1;
+      for (int dr = -1; dr <= 1; ++dr) {
+        for (int dg = -1; dg <= 1; ++dg) {
+          for (int db = -1; db <= 1; ++db) {
+            const int r = c.r + dr, g = c.g + dg, b = c.b + db;
+            if ((dr | dg | db) == 0 || r < 0 || r > 7 || g < 0 || g > 7 || b < 0 || b > 7) continue;
+            const int cand = r * 64 + g * 8 + b;
+            if (now[cand]) continue;
+            double delta = 0;
+            for (size_t i = 0; i < bins.size(); ++i) {
+              const float without = as.best[i] == static_cast<int>(e) ? as.d2[i] : as.d1[i];
+              const float d = std::min(without, DistanceSquared(bins[i].lab, grid[cand]));
+              delta += bins[i].weight * (d - as.d1[i]);
+            }
+            if (delta < best_delta) {
+              best_delta = delta;
+              best_g = cand;
+            }
+          }
+        }
+      }
+      if (best_g >= 0) {
+        entries[e] = best_g;
+        Assign(bins, entries, as);
+        improved = true;
+      }
+    }
+    if (!improved) break;
+    lloyd(4);
+  }
+
+  for (size_t e = first_free; e < entries.size(); ++e) palette[free_slots[e - first_free]] = GridColor(entries[e]);
+  return palette;
+}
+
+}  // namespace conv

@@ -1,0 +1,30 @@
+// A PCX picture decoded whole in memory, by the rules of the PCX loader
+// (formats/pcx.h): 8 bits per pixel, one plane, run-length encoded, runs
+// that may carry on into the next line, the padding bytes of a line past
+// its width skipped, the 256-colour palette in the file's last 768 bytes.
+// For the converter and for pictures the file window brings in as a bank's
+// picture; the start-up's artwork goes straight to video memory instead.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct PcxImage {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> pixels;   // width x height, line by line; 0 where the data ran out
+  uint8_t palette[768] = {};     // red, green, blue 0..255 for each value
+  bool has_palette = false;      // the file holds 768 bytes behind its header for one
+  int32_t lines_decoded = 0;     // complete lines; less than height for a file cut short
+};
+
+enum class PcxStatus {
+  kOk,
+  kNotPcx,          // shorter than a header, or not 8-bit single-plane run-length
+  kTooLarge,        // more than kPcxMaxPixels
+  kNoPixels,        // the header is followed by no pixel data
+};
+
+inline constexpr int64_t kPcxMaxPixels = int64_t{1} << 26;
+
+PcxStatus DecodePcx(const uint8_t* data, size_t size, PcxImage& image);

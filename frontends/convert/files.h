@@ -1,0 +1,29 @@
+// piq-convert's file handling: whole files in, outputs that appear
+// complete or not at all.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace convert_tool {
+
+// False with `error` set (the system's reason) when the file cannot be read.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::string& error);
+
+// One file of an output, with the name it will take.
+struct OutputFile {
+  std::string path;
+  std::vector<uint8_t> bytes;
+};
+
+// Writes each file under a temporary name beside its place and renames them
+// into place only when all are complete; on failure nothing is left behind
+// and existing files are as they were.
+bool WriteFilesAtomically(const std::vector<OutputFile>& files, std::string& error);
+
+// The same file (device and inode) as `other`; false when either is missing.
+bool SameFile(const std::string& path, const std::string& other);
+bool Exists(const std::string& path);
+bool IsDirectory(const std::string& path);
+
+}  // namespace convert_tool

@@ -1,0 +1,240 @@
+// piq-convert: pictures in and out of MSX screen 5 with Piq+'s own file
+// code, so what it writes loads in Piq+ as it previews.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "convert/convert.h"
+#include "convert/decode.h"
+#include "convert/encode.h"
+#include "convert/msx_color.h"
+#include "convert/report.h"
+#include "frontends/convert/files.h"
+#include "frontends/convert/options.h"
+
+namespace {
+
+using convert_tool::Options;
+using conv::FileKind;
+
+std::string Extension(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  return path.substr(dot);
+}
+
+std::string Stem(const std::string& path) { return path.substr(0, path.size() - Extension(path).size()); }
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool AllUpper(const std::string& s) {
+  for (char c : s) {
+    if (c >= 'a' && c <= 'z') return false;
+  }
+  return true;
+}
+
+// The .PL5 beside a .SR5, in the letter case of the .SR5's extension.
+std::string PaletteFileOf(const std::string& sr5, bool for_reading) {
+  const std::string upper = Stem(sr5) + ".PL5", lower = Stem(sr5) + ".pl5";
+  const bool prefer_upper = AllUpper(Extension(sr5));
+  const std::string& first = prefer_upper ? upper : lower;
+  if (for_reading && !convert_tool::Exists(first)) return prefer_upper ? lower : upper;
+  return first;
+}
+
+struct Context {
+  const Options& options;
+  conv::MsxPalette palette = conv::kMsx2Palette;  // the palette given, or the MSX2's
+  conv::LockMask locked{};
+};
+
+// One input to one output; false with `error` set.
+bool ConvertOne(const Context& ctx, const std::string& input, const std::string& output, std::string& error) {
+  const Options& o = ctx.options;
+  const FileKind in_kind = conv::KindOfPath(input);
+  const FileKind out_kind = conv::KindOfPath(output);
+  if (in_kind == FileKind::kUnknown || in_kind == FileKind::kPl5 || in_kind == FileKind::kGpl) {
+    error = input + ": unsupported input type \"" + Extension(input) + "\"";
+    return false;
+  }
+  if (out_kind != FileKind::kPng && !conv::IsScreen5(out_kind)) {
+    error = output + ": unsupported output type \"" + Extension(output) + "\" (png, ge5, sc5 or sr5)";
+    return false;
+  }
+
+  std::vector<uint8_t> data;
+  std::string why;
+  if (!convert_tool::ReadWholeFile(input, data, why)) {
+    error = input + ": cannot read: " + why;
+    return false;
+  }
+  conv::SourcePicture source;
+  if (!conv::DecodePicture(in_kind, data.data(), data.size(), source, why)) {
+    error = input + ": " + why;
+    return false;
+  }
+  std::vector<std::string> sources = {input};
+  if (in_kind == FileKind::kSr5) {
+    const std::string pl5 = PaletteFileOf(input, true);
+    std::vector<uint8_t> pal;
+    if (convert_tool::ReadWholeFile(pl5, pal, why) && conv::ApplyPl5(pal.data(), pal.size(), source)) {
+      sources.push_back(pl5);
+    } else {
+      std::fprintf(stderr, "piq-convert: %s: no palette file %s, using the MSX2 palette\n", input.c_str(),
+                   BaseName(pl5).c_str());
+    }
+  }
+
+  // The outputs, never over an input, replaced only when asked.
+  std::vector<convert_tool::OutputFile> files = {{output, {}}};
+  if (out_kind == FileKind::kSr5) files.push_back({PaletteFileOf(output, false), {}});
+  for (const auto& f : files) {
+    for (const std::string& s : sources) {
+      if (convert_tool::SameFile(f.path, s) || f.path == s) {
+        error = f.path + ": is an input; choose another output";
+        return false;
+      }
+    }
+    if (convert_tool::IsDirectory(f.path)) {
+      error = f.path + ": is a directory";
+      return false;
+    }
+    if (!o.force && convert_tool::Exists(f.path)) {
+      error = f.path + ": exists (--force replaces it)";
+      return false;
+    }
+  }
+
+  const int lines = o.lines != 0 ? o.lines : source.type == conv::SourcePicture::Type::kMsx ? source.msx.lines : 212;
+  conv::ConvertOptions co;
+  co.lines = lines;
+  co.fit = o.fit;
+  co.aspect = o.aspect;
+  co.palette = ctx.palette;
+  co.locked = ctx.locked;
+  co.keep_own_colors = !o.palette_given;
+  co.dither = o.dither;
+  co.strength = o.strength;
+
+  conv::MsxPicture picture(lines);
+  conv::RgbImage reference;
+  if (source.type == conv::SourcePicture::Type::kMsx && !o.palette_given) {
+    // A screen-5 picture as it stands: its pixels and palette, lines added
+    // (colour 0) or cut as asked.
+    for (size_t i = 0; i < picture.pixels.size() && i < source.msx.pixels.size(); ++i) {
+      picture.pixels[i] = source.msx.pixels[i];
+    }
+    picture.palette = source.msx.palette;
+    reference = conv::ShownImage(picture);
+  } else if (source.type == conv::SourcePicture::Type::kMsx) {
+    picture = conv::ConvertRgb(conv::ShownImage(source.msx), co, &reference);
+  } else if (source.type == conv::SourcePicture::Type::kIndexed) {
+    picture = conv::ConvertIndexed(source.indexed, co, &reference);
+  } else {
+    picture = conv::ConvertRgb(source.rgb, co, &reference);
+  }
+
+  if (out_kind == FileKind::kPng) {
+    files[0].bytes = conv::EncodePng(picture, !o.rgb_png);
+    if (files[0].bytes.empty()) {
+      error = output + ": cannot encode PNG";
+      return false;
+    }
+  } else {
+    files[0].bytes = conv::EncodeScreen5(picture, out_kind != FileKind::kSr5);
+    if (out_kind == FileKind::kSr5) files[1].bytes = conv::EncodePl5(picture.palette);
+  }
+  if (!convert_tool::WriteFilesAtomically(files, why)) {
+    error = why;
+    return false;
+  }
+  if (o.report) {
+    const conv::ErrorReport r = conv::MeasureError(reference, picture);
+    bool used[16] = {};
+    for (uint8_t p : picture.pixels) used[p & 15] = true;
+    int count = 0;
+    for (bool u : used) count += u;
+    std::printf("%s: mean %.2f, p95 %.2f (OKLab x 100), %d colours used\n", output.c_str(), r.mean, r.p95, count);
+  }
+  return true;
+}
+
+bool LoadPalette(const Options& o, Context& ctx, std::string& error) {
+  if (o.palette_source == Options::PaletteSource::kFile) {
+    std::vector<uint8_t> data;
+    std::string why;
+    if (!convert_tool::ReadWholeFile(o.palette_file, data, why)) {
+      error = o.palette_file + ": cannot read: " + why;
+      return false;
+    }
+    if (!conv::DecodePalette(conv::KindOfPath(o.palette_file), data.data(), data.size(), ctx.palette, why)) {
+      error = o.palette_file + ": " + why;
+      return false;
+    }
+  }
+  if (o.palette_source == Options::PaletteSource::kAuto) return true;
+  // A palette given is kept whole unless entries are named to keep.
+  for (int i = 0; i < 16; ++i) ctx.locked[i] = o.lock.empty();
+  for (int n : o.lock) ctx.locked[n] = true;
+  return true;
+}
+
+void Progress(size_t done, size_t total, const std::string& name) {
+  constexpr int kWidth = 30;
+  const int filled = static_cast<int>(kWidth * done / total);
+  std::fprintf(stderr, "\r[%s%s] %zu/%zu %-30.30s", std::string(filled, '#').c_str(),
+               std::string(kWidth - filled, ' ').c_str(), done, total, name.c_str());
+  if (done == total) std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  std::string error;
+  if (!convert_tool::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::fprintf(stderr, "piq-convert: %s\n%s", error.c_str(), convert_tool::kUsage);
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(convert_tool::kUsage, stdout);
+    return 0;
+  }
+  Context ctx{options};
+  if (!LoadPalette(options, ctx, error)) {
+    std::fprintf(stderr, "piq-convert: %s\n", error.c_str());
+    return 1;
+  }
+  const bool into_directory = convert_tool::IsDirectory(options.output);
+  if (options.inputs.size() > 1 && !into_directory) {
+    std::fprintf(stderr, "piq-convert: several inputs need a directory as output; %s is none\n",
+                 options.output.c_str());
+    return 2;
+  }
+  const bool progress = options.inputs.size() > 1 && isatty(STDERR_FILENO);
+  std::string ext = "." + options.to;
+  int failed = 0;
+  for (size_t i = 0; i < options.inputs.size(); ++i) {
+    const std::string& input = options.inputs[i];
+    const std::string output =
+        into_directory ? options.output + (options.output.back() == '/' ? "" : "/") + Stem(BaseName(input)) + ext
+                       : options.output;
+    if (progress) Progress(i, options.inputs.size(), BaseName(input));
+    if (!ConvertOne(ctx, input, output, error)) {
+      if (progress) std::fputc('\n', stderr);
+      std::fprintf(stderr, "piq-convert: %s\n", error.c_str());
+      ++failed;
+    }
+  }
+  if (progress) Progress(options.inputs.size(), options.inputs.size(), "");
+  return failed == 0 ? 0 : 1;
+}

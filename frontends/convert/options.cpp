@@ -1,0 +1,160 @@
+#include "frontends/convert/options.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "convert/decode.h"
+
+namespace convert_tool {
+
+const char kUsage[] =
+    "usage: piq-convert [OPTIONS] INPUT... -o OUTPUT\n"
+    "Converts pictures to and from MSX screen 5 (256 x 212, 16 of 512 colours).\n"
+    "  In:  .png .jpg .bmp .gif .tga .pcx, .ge5 .sc5, .sr5 (with its .pl5)\n"
+    "  Out: .ge5 .sc5 (picture and palette), .sr5 (with a .pl5), .png\n"
+    "  -o, --output PATH        the output file, or a directory (needed for several inputs)\n"
+    "  --to TYPE                the type written into a directory: ge5 (default), sc5, sr5, png\n"
+    "  --lines 212|256          lines of the output (default: a screen-5 input's, else 212)\n"
+    "  --palette auto|msx2|FILE the 16 colours: chosen for the picture (default), the MSX2\n"
+    "                           palette, or from a .pl5, .ge5/.sc5 or GIMP .gpl file\n"
+    "  --lock N,...             keep these entries (0..15) of the palette given, choose the rest\n"
+    "  --dither none|floyd-steinberg|ordered   (default none)\n"
+    "  --dither-strength 0..1   (default 1)\n"
+    "  --fit | --fill | --stretch   letterbox (default), crop, or distort to the screen\n"
+    "  --aspect square|msx      picture pixels as square (default) or the MSX's 8:7 pixels\n"
+    "  --rgb                    PNG as true colour (default: 16 palette entries)\n"
+    "  --report                 print the colour error of each result (OKLab x 100)\n"
+    "  --force                  replace outputs that exist\n"
+    "  -h, --help               this text\n";
+
+namespace {
+
+bool ParseLock(const std::string& text, std::vector<int>& lock) {
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    char* end = nullptr;
+    const long n = std::strtol(item.c_str(), &end, 10);
+    if (item.empty() || *end != '\0' || n < 0 || n > 15) return false;
+    lock.push_back(static_cast<int>(n));
+  }
+  return !lock.empty();
+}
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "-h" || a == "--help") {
+      o.help = true;
+    } else if (a == "-o" || a == "--output") {
+      if (!value(o.output)) return false;
+    } else if (a == "--to") {
+      if (!value(v)) return false;
+      if (!v.empty() && v[0] == '.') v.erase(0, 1);
+      if (conv::KindOfPath("x." + v) != conv::FileKind::kPng && !conv::IsScreen5(conv::KindOfPath("x." + v))) {
+        error = "--to takes ge5, sc5, sr5 or png, not " + v;
+        return false;
+      }
+      o.to = v;
+    } else if (a == "--lines") {
+      if (!value(v)) return false;
+      if (v != "212" && v != "256") {
+        error = "--lines takes 212 or 256, not " + v;
+        return false;
+      }
+      o.lines = std::atoi(v.c_str());
+    } else if (a == "--palette") {
+      if (!value(v)) return false;
+      o.palette_given = v != "auto";
+      if (v == "auto") {
+        o.palette_source = Options::PaletteSource::kAuto;
+      } else if (v == "msx2") {
+        o.palette_source = Options::PaletteSource::kMsx2;
+      } else {
+        o.palette_source = Options::PaletteSource::kFile;
+        o.palette_file = v;
+      }
+    } else if (a == "--lock") {
+      if (!value(v)) return false;
+      if (!ParseLock(v, o.lock)) {
+        error = "--lock takes entry numbers 0..15 separated by commas, not " + v;
+        return false;
+      }
+      o.palette_given = true;
+    } else if (a == "--dither") {
+      if (!value(v)) return false;
+      if (v == "none") {
+        o.dither = conv::DitherMethod::kNone;
+      } else if (v == "floyd-steinberg" || v == "fs") {
+        o.dither = conv::DitherMethod::kFloydSteinberg;
+      } else if (v == "ordered" || v == "bayer") {
+        o.dither = conv::DitherMethod::kOrdered;
+      } else {
+        error = "--dither takes none, floyd-steinberg or ordered, not " + v;
+        return false;
+      }
+    } else if (a == "--dither-strength") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      const float f = std::strtof(v.c_str(), &end);
+      if (v.empty() || *end != '\0' || !(f >= 0 && f <= 1)) {
+        error = "--dither-strength takes a number from 0 to 1, not " + v;
+        return false;
+      }
+      o.strength = f;
+    } else if (a == "--fit") {
+      o.fit = conv::FitMode::kFit;
+    } else if (a == "--fill") {
+      o.fit = conv::FitMode::kFill;
+    } else if (a == "--stretch") {
+      o.fit = conv::FitMode::kStretch;
+    } else if (a == "--aspect") {
+      if (!value(v)) return false;
+      if (v == "square") {
+        o.aspect = conv::AspectMode::kSquare;
+      } else if (v == "msx") {
+        o.aspect = conv::AspectMode::kMsx;
+      } else {
+        error = "--aspect takes square or msx, not " + v;
+        return false;
+      }
+    } else if (a == "--rgb") {
+      o.rgb_png = true;
+    } else if (a == "--report") {
+      o.report = true;
+    } else if (a == "--force") {
+      o.force = true;
+    } else if (a == "--") {
+      for (++i; i < args.size(); ++i) o.inputs.push_back(args[i]);
+    } else if (a.size() > 1 && a[0] == '-') {
+      error = "unknown option " + a;
+      return false;
+    } else {
+      o.inputs.push_back(a);
+    }
+  }
+  if (o.help) return true;
+  if (o.inputs.empty()) {
+    error = "no input";
+    return false;
+  }
+  if (o.output.empty()) {
+    error = "no output (-o)";
+    return false;
+  }
+  if (!o.lock.empty() && o.palette_source == Options::PaletteSource::kAuto) o.palette_source = Options::PaletteSource::kMsx2;
+  return true;
+}
+
+}  // namespace convert_tool
