@@ -108,7 +108,8 @@ std::vector<uint8_t> Ordered(const RgbImage& image, const MsxPalette& palette, c
     nearest[i] = best == std::numeric_limits<float>::max() ? 0 : best;
   }
   std::sort(nearest.begin(), nearest.end());
-  const float spread = nearest[8] * strength;
+  // Per component: the distance as if it lay along the grey axis.
+  const float spread = nearest[8] / std::sqrt(3.0f) * strength;
   std::vector<uint8_t> out(static_cast<size_t>(image.width) * image.height);
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {

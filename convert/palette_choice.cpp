@@ -13,37 +13,37 @@ namespace conv {
 
 namespace {
 
-// Pixels of nearly the same colour (the same top six bits of each
-// component) form one bin, weighted by their count, at their mean colour.
+// Pixels of nearly the same colour (the same top five bits of each
+// component, about a fifth of a level's step) form one bin, weighted by their count, at their mean colour.
 struct Bin {
   Lab lab;
   double weight = 0;
 };
 
 std::vector<Bin> MakeBins(const RgbImage& image) {
-  // Key: the top six bits of each component above the low two, so that the
+  // Key: the top five bits of each component above the low three, so that the
   // pixels of one bin sort next to each other.
   const size_t n = static_cast<size_t>(image.width) * image.height;
   std::vector<uint32_t> keys(n);
   for (size_t i = 0; i < n; ++i) {
     const uint8_t* p = &image.rgb[3 * i];
-    const uint32_t coarse = static_cast<uint32_t>((p[0] >> 2) << 12 | (p[1] >> 2) << 6 | (p[2] >> 2));
-    const uint32_t fine = static_cast<uint32_t>((p[0] & 3) << 4 | (p[1] & 3) << 2 | (p[2] & 3));
-    keys[i] = coarse << 6 | fine;
+    const uint32_t coarse = static_cast<uint32_t>((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+    const uint32_t fine = static_cast<uint32_t>((p[0] & 7) << 6 | (p[1] & 7) << 3 | (p[2] & 7));
+    keys[i] = coarse << 9 | fine;
   }
   std::sort(keys.begin(), keys.end());
   std::vector<Bin> bins;
   size_t i = 0;
   while (i < n) {
-    const uint32_t coarse = keys[i] >> 6;
+    const uint32_t coarse = keys[i] >> 9;
     double L = 0, a = 0, b = 0, count = 0;
-    while (i < n && keys[i] >> 6 == coarse) {
+    while (i < n && keys[i] >> 9 == coarse) {
       size_t j = i;
       while (j < n && keys[j] == keys[i]) ++j;
       const uint32_t k = keys[i];
-      const uint8_t rgb[3] = {static_cast<uint8_t>((k >> 18 & 0x3F) << 2 | (k >> 4 & 3)),
-                              static_cast<uint8_t>((k >> 12 & 0x3F) << 2 | (k >> 2 & 3)),
-                              static_cast<uint8_t>((k >> 6 & 0x3F) << 2 | (k & 3))};
+      const uint8_t rgb[3] = {static_cast<uint8_t>((k >> 19 & 0x1F) << 3 | (k >> 6 & 7)),
+                              static_cast<uint8_t>((k >> 14 & 0x1F) << 3 | (k >> 3 & 7)),
+                              static_cast<uint8_t>((k >> 9 & 0x1F) << 3 | (k & 7))};
       const Lab lab = SrgbToOklab(rgb);
       const double c = static_cast<double>(j - i);
       L += lab.L * c;

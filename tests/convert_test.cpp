@@ -1,0 +1,362 @@
+// The converter's picture code without a machine: palette choice on the MSX
+// grid, dithering, geometry, the screen-5 and PCX layouts in memory, and
+// decoders that must refuse damaged files without reading out of bounds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+
+#include "convert/convert.h"
+#include "convert/decode.h"
+#include "convert/encode.h"
+#include "convert/msx_color.h"
+#include "convert/oklab.h"
+#include "convert/report.h"
+#include "formats/pcx_image.h"
+#include "formats/screen5.h"
+#include "formats/screen5_image.h"
+#include "tests/temp_dirs.h"
+
+namespace {
+
+using conv::MsxColor;
+using conv::MsxPalette;
+using conv::RgbImage;
+
+RgbImage Canvas(int w, int h, auto color_of) {
+  RgbImage img(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::array<uint8_t, 3> c = color_of(x, y);
+      std::copy(c.begin(), c.end(), img.At(x, y));
+    }
+  }
+  return img;
+}
+
+// Sixteen grid colours spread over the cube, none twice.
+MsxPalette SpreadPalette() {
+  MsxPalette p;
+  for (int i = 0; i < 16; ++i) p[i] = conv::GridColor((i * 97 + 13) % 512);
+  return p;
+}
+
+std::set<int> EntriesUsed(const conv::MsxPicture& pic) {
+  return std::set<int>(pic.pixels.begin(), pic.pixels.end());
+}
+
+TEST(ConvertPalette, PicturesWithKnownAnswers) {
+  const MsxPalette spread = SpreadPalette();
+  struct Case {
+    const char* name;
+    RgbImage image;
+    size_t entries_used;
+  };
+  const Case cases[] = {
+      // Exactly the 16 grid colours as Piq+ shows them, in stripes.
+      {"sixteen grid colours", Canvas(256, 212, [&](int x, int) { return conv::ShownRgb(spread[x / 16]); }), 16},
+      // Two colours, one of them off the grid.
+      {"two colours", Canvas(256, 212, [](int x, int y) {
+         return (x + y) % 3 ? std::array<uint8_t, 3>{255, 255, 255} : std::array<uint8_t, 3>{40, 70, 200};
+       }), 2},
+      {"one colour", Canvas(256, 212, [](int, int) { return std::array<uint8_t, 3>{73, 146, 219}; }), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    conv::ConvertOptions options;
+    options.palette = conv::kMsx2Palette;
+    RgbImage shaped;
+    const conv::MsxPicture pic = conv::ConvertRgb(c.image, options, &shaped);
+    EXPECT_EQ(EntriesUsed(pic).size(), c.entries_used);
+    // Every pixel got the grid colour nearest to it: none can do better.
+    for (size_t i = 0; i < pic.pixels.size(); ++i) {
+      const MsxColor want = conv::NearestGridColor(&c.image.rgb[3 * i]);
+      ASSERT_EQ(pic.palette[pic.pixels[i]], want) << "pixel " << i;
+    }
+  }
+  // The sixteen come back exact.
+  conv::ConvertOptions options;
+  const RgbImage stripes = cases[0].image;
+  RgbImage shaped;
+  const conv::MsxPicture pic = conv::ConvertRgb(stripes, options, &shaped);
+  EXPECT_EQ(conv::MeasureError(shaped, pic).mean, 0.0);
+  EXPECT_EQ(conv::ShownImage(pic).rgb, stripes.rgb);
+}
+
+// A smooth picture of far more than 16 colours: the chosen palette is 16
+// different grid colours and reproduces it far better than the MSX2 palette.
+TEST(ConvertPalette, ManyColoursBeatTheMsx2Palette) {
+  const RgbImage photo = Canvas(256, 212, [](int x, int y) {
+    return std::array<uint8_t, 3>{static_cast<uint8_t>(x), static_cast<uint8_t>(y * 255 / 211),
+                                  static_cast<uint8_t>((x * y) % 256 / 2 + 60)};
+  });
+  conv::ConvertOptions chosen;
+  RgbImage shaped;
+  const conv::MsxPicture pic = conv::ConvertRgb(photo, chosen, &shaped);
+  std::set<int> colours;
+  for (const MsxColor& c : pic.palette) colours.insert(conv::GridIndex(c));
+  EXPECT_EQ(colours.size(), 16u);
+  EXPECT_EQ(EntriesUsed(pic).size(), 16u);
+
+  conv::ConvertOptions fixed;
+  fixed.palette = conv::kMsx2Palette;
+  fixed.locked.fill(true);
+  const conv::MsxPicture msx2 = conv::ConvertRgb(photo, fixed);
+  EXPECT_EQ(msx2.palette, conv::kMsx2Palette);
+  const double e_chosen = conv::MeasureError(shaped, pic).mean;
+  EXPECT_LT(e_chosen, 0.7 * conv::MeasureError(shaped, msx2).mean);
+
+  // The same picture gives the same palette every time.
+  EXPECT_EQ(conv::ConvertRgb(photo, chosen).palette, pic.palette);
+}
+
+TEST(ConvertPalette, LockedEntriesAreKept) {
+  const RgbImage photo = Canvas(256, 212, [](int x, int y) {
+    return std::array<uint8_t, 3>{static_cast<uint8_t>(x), static_cast<uint8_t>(255 - x), static_cast<uint8_t>(y)};
+  });
+  const RgbImage two = Canvas(256, 212, [](int x, int) {
+    return x < 128 ? std::array<uint8_t, 3>{255, 0, 0} : std::array<uint8_t, 3>{0, 0, 255};
+  });
+  for (const RgbImage* image : {&photo, &two}) {
+    conv::ConvertOptions options;
+    options.palette = conv::kMsx2Palette;
+    for (int i : {0, 3, 15}) options.locked[i] = true;
+    const conv::MsxPicture pic = conv::ConvertRgb(*image, options);
+    for (int i : {0, 3, 15}) EXPECT_EQ(pic.palette[i], conv::kMsx2Palette[i]) << "entry " << i;
+  }
+  // The two colours go to free entries, the locked ones stay out of the way.
+  conv::ConvertOptions options;
+  options.palette = conv::kMsx2Palette;
+  options.locked[0] = options.locked[1] = true;
+  const conv::MsxPicture pic = conv::ConvertRgb(two, options);
+  EXPECT_EQ(pic.palette[pic.pixels[0]], (MsxColor{7, 0, 0}));
+  EXPECT_EQ(pic.palette[pic.pixels[255]], (MsxColor{0, 0, 7}));
+}
+
+TEST(ConvertDither, MethodsOnFlatAndGradedAreas) {
+  const MsxPalette greys = [] {
+    MsxPalette p;
+    for (int i = 0; i < 16; ++i) p[i] = MsxColor{0, 0, 0};
+    p[1] = MsxColor{7, 7, 7};
+    return p;
+  }();
+  // A flat area of a palette colour stays flat whatever the method.
+  const RgbImage white = Canvas(64, 16, [](int, int) { return std::array<uint8_t, 3>{255, 255, 255}; });
+  for (auto method : {conv::DitherMethod::kNone, conv::DitherMethod::kFloydSteinberg, conv::DitherMethod::kOrdered}) {
+    const auto idx = conv::MapToPalette(white, greys, method, 1.0f);
+    EXPECT_TRUE(std::all_of(idx.begin(), idx.end(), [](uint8_t v) { return v == 1; }));
+  }
+  // Mid grey between black and white: without dithering all one entry;
+  // Floyd-Steinberg mixes the two so that the light comes out right
+  // (sRGB 188 is about half the light of white); strength 0 is no dithering.
+  const RgbImage grey = Canvas(64, 64, [](int, int) { return std::array<uint8_t, 3>{188, 188, 188}; });
+  const auto plain = conv::MapToPalette(grey, greys, conv::DitherMethod::kNone, 1.0f);
+  EXPECT_EQ(std::set<uint8_t>(plain.begin(), plain.end()).size(), 1u);
+  const auto fs = conv::MapToPalette(grey, greys, conv::DitherMethod::kFloydSteinberg, 1.0f);
+  const double white_share = std::count(fs.begin(), fs.end(), 1) / static_cast<double>(fs.size());
+  EXPECT_NEAR(white_share, conv::SrgbToLinear(188), 0.02);
+  EXPECT_EQ(conv::MapToPalette(grey, greys, conv::DitherMethod::kFloydSteinberg, 0.0f), plain);
+  const auto ordered = conv::MapToPalette(grey, greys, conv::DitherMethod::kOrdered, 1.0f);
+  EXPECT_EQ(std::set<uint8_t>(ordered.begin(), ordered.end()).size(), 2u);
+}
+
+TEST(ConvertGeometry, FitFillStretchAndAspect) {
+  const RgbImage red = Canvas(100, 50, [](int, int) { return std::array<uint8_t, 3>{255, 0, 0}; });
+  auto red_box = [](const RgbImage& img) {
+    int x0 = img.width, x1 = -1, y0 = img.height, y1 = -1;
+    for (int y = 0; y < img.height; ++y) {
+      for (int x = 0; x < img.width; ++x) {
+        if (img.At(x, y)[0] > 128) {
+          x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+      }
+    }
+    return std::array<int, 4>{x0, y0, x1, y1};
+  };
+  struct Case {
+    conv::FitMode fit;
+    conv::AspectMode aspect;
+    int lines;
+    std::array<int, 4> box;
+  };
+  const Case cases[] = {
+      {conv::FitMode::kFit, conv::AspectMode::kSquare, 212, {0, 42, 255, 169}},   // 256 x 128, letterboxed
+      {conv::FitMode::kFit, conv::AspectMode::kMsx, 212, {0, 33, 255, 178}},      // 8:7 pixels: 146 lines
+      {conv::FitMode::kFill, conv::AspectMode::kSquare, 212, {0, 0, 255, 211}},
+      {conv::FitMode::kStretch, conv::AspectMode::kSquare, 256, {0, 0, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    const RgbImage out = conv::FitToScreen(red, c.lines, c.fit, c.aspect);
+    ASSERT_EQ(out.width, 256);
+    ASSERT_EQ(out.height, c.lines);
+    EXPECT_EQ(red_box(out), c.box) << static_cast<int>(c.fit) << " " << static_cast<int>(c.aspect);
+  }
+  // A picture of the screen's size is taken pixel for pixel.
+  std::mt19937 rng(5);
+  RgbImage noise(256, 212);
+  for (uint8_t& b : noise.rgb) b = static_cast<uint8_t>(rng());
+  EXPECT_EQ(conv::FitToScreen(noise, 212, conv::FitMode::kFit, conv::AspectMode::kSquare).rgb, noise.rgb);
+}
+
+TEST(Screen5Image, LayoutsRoundTrip) {
+  std::mt19937 rng(7);
+  struct Case {
+    int lines;
+    bool with_palette;
+    size_t size;
+    int lines_kept;  // lines that have room in the file
+  };
+  const Case cases[] = {{212, true, 27175, 212}, {212, false, 27143, 212}, {256, true, 30375, 237}, {256, false, 32775, 256}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lines) + (c.with_palette ? " with palette" : " without"));
+    conv::MsxPicture pic(c.lines);
+    for (uint8_t& p : pic.pixels) p = rng() & 15;
+    for (MsxColor& e : pic.palette) e = conv::GridColor(static_cast<int>(rng() % 512));
+    const std::vector<uint8_t> file = conv::EncodeScreen5(pic, c.with_palette);
+    ASSERT_EQ(file.size(), c.size);
+    EXPECT_TRUE(std::equal(BsaveHeader, BsaveHeader + 3, file.begin()));  // type and start address
+    conv::SourcePicture back;
+    std::string error;
+    ASSERT_TRUE(conv::DecodePicture(c.with_palette ? conv::FileKind::kGe5 : conv::FileKind::kSr5, file.data(),
+                                    file.size(), back, error))
+        << error;
+    EXPECT_EQ(back.msx.lines, c.lines);
+    EXPECT_TRUE(std::equal(pic.pixels.begin(), pic.pixels.begin() + 256 * c.lines_kept, back.msx.pixels.begin()));
+    if (c.with_palette) EXPECT_EQ(back.msx.palette, pic.palette);
+    // And out again, byte for byte.
+    EXPECT_EQ(conv::EncodeScreen5(back.msx, c.with_palette), file);
+  }
+  // The .PL5 holds the palette eight times; reading takes the first.
+  MsxPalette pal = SpreadPalette();
+  const auto pl5 = conv::EncodePl5(pal);
+  ASSERT_EQ(pl5.size(), 256u);
+  for (int k = 1; k < 8; ++k) EXPECT_TRUE(std::equal(pl5.begin(), pl5.begin() + 32, pl5.begin() + 32 * k));
+  conv::SourcePicture sr5;
+  std::string error;
+  const auto sr5_file = conv::EncodeScreen5(conv::MsxPicture(212), false);
+  ASSERT_TRUE(conv::DecodePicture(conv::FileKind::kSr5, sr5_file.data(), sr5_file.size(), sr5, error));
+  EXPECT_FALSE(sr5.msx_has_palette);
+  EXPECT_TRUE(conv::ApplyPl5(pl5.data(), pl5.size(), sr5));
+  EXPECT_EQ(sr5.msx.palette, pal);
+  EXPECT_FALSE(conv::ApplyPl5(pl5.data(), 255, sr5));
+}
+
+TEST(Screen5Image, FilesOfOtherTools) {
+  auto dump = [](size_t body, uint16_t end) {
+    std::vector<uint8_t> f(7 + body, 0x11);
+    f[0] = 0xFE, f[1] = 0, f[2] = 0, f[3] = end & 0xFF, f[4] = end >> 8, f[5] = 0, f[6] = 0;
+    return f;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    Screen5Status status;
+    uint16_t lines;
+    bool palette;
+  };
+  std::vector<uint8_t> vram = dump(0x8000, 0x7FFF);  // the whole 32 KB: palette at 7680h
+  vram[7 + 0x7680] = 0x70;
+  vram[7 + 0x7681] = 0x00;
+  std::vector<uint8_t> zero_palette = dump(0x76A0, 0x769F);
+  std::fill(zero_palette.begin() + 7 + 0x7680, zero_palette.end(), 0);
+  std::vector<Case> cases = {
+      {"192-line BSAVE, whole by its header", dump(0x6000, 0x5FFF), Screen5Status::kOk, 212, false},
+      {"cut short", dump(20000, 0x769F), Screen5Status::kTruncated, 0, false},
+      {"empty", {}, Screen5Status::kTruncated, 0, false},
+      {"header only", dump(0, 0x769F), Screen5Status::kTruncated, 0, false},
+      {"full VRAM dump", vram, Screen5Status::kOk, 256, true},
+      {"a dump with an all-zero palette", zero_palette, Screen5Status::kOk, 256, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen5Image image;
+    ASSERT_EQ(ReadScreen5Image(c.file.data(), c.file.size(), image), c.status);
+    if (c.status != Screen5Status::kOk) continue;
+    EXPECT_EQ(image.lines, c.lines);
+    EXPECT_EQ(image.has_palette, c.palette);
+  }
+  conv::SourcePicture pic;
+  std::string error;
+  ASSERT_TRUE(conv::DecodePicture(conv::FileKind::kSc5, vram.data(), vram.size(), pic, error));
+  EXPECT_EQ(pic.msx.palette[0], (MsxColor{7, 0, 0}));
+  // An all-zero palette was never set: the MSX2 colours stand in.
+  ASSERT_TRUE(conv::DecodePicture(conv::FileKind::kSc5, zero_palette.data(), zero_palette.size(), pic, error));
+  EXPECT_FALSE(pic.msx_has_palette);
+  EXPECT_EQ(pic.msx.palette, conv::kMsx2Palette);
+}
+
+// Damaged and hostile files: every decoder says no, reads nothing outside
+// the bytes it was given (the sanitizer build watches), and never crashes.
+TEST(ConvertDecode, DamagedFilesAreRefused) {
+  conv::MsxPicture pic(212);
+  for (size_t i = 0; i < pic.pixels.size(); ++i) pic.pixels[i] = static_cast<uint8_t>(i % 7);
+  const std::vector<uint8_t> png = conv::EncodePng(pic, true);
+  const std::vector<uint8_t> rgb_png = conv::EncodePng(pic, false);
+  ASSERT_FALSE(png.empty());
+  std::vector<uint8_t> huge_pcx(200, 0);
+  huge_pcx[2] = 1, huge_pcx[3] = 8, huge_pcx[65] = 1;
+  huge_pcx[8] = huge_pcx[9] = huge_pcx[10] = huge_pcx[11] = 0xFF;  // 65536 x 65536
+  std::vector<uint8_t> pcx_24(900, 0);
+  pcx_24[2] = 1, pcx_24[3] = 8, pcx_24[65] = 3;
+  std::vector<uint8_t> bmp_huge = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+                                   0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 1, 0, 24, 0};
+  bmp_huge.resize(80, 0);
+  struct Case {
+    const char* name;
+    conv::FileKind kind;
+    std::vector<uint8_t> data;
+  };
+  const std::vector<Case> cases = {
+      {"PNG cut in half", conv::FileKind::kPng, std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2)},
+      {"RGB PNG cut short", conv::FileKind::kPng, std::vector<uint8_t>(rgb_png.begin(), rgb_png.end() - 20)},
+      {"PNG signature only", conv::FileKind::kPng, std::vector<uint8_t>(png.begin(), png.begin() + 8)},
+      {"text as PNG", conv::FileKind::kPng, {'h', 'e', 'l', 'l', 'o'}},
+      {"empty JPEG", conv::FileKind::kJpeg, {}},
+      {"PNG bytes as GIF", conv::FileKind::kGif, std::vector<uint8_t>(png.begin(), png.begin() + 40)},
+      {"BMP of 65535 x 65535", conv::FileKind::kBmp, bmp_huge},
+      {"PCX of 65536 x 65536", conv::FileKind::kPcx, huge_pcx},
+      {"PCX of three planes", conv::FileKind::kPcx, pcx_24},
+      {"PCX header only", conv::FileKind::kPcx, std::vector<uint8_t>(huge_pcx.begin(), huge_pcx.begin() + 128)},
+      {"GE5 of 100 bytes", conv::FileKind::kGe5, std::vector<uint8_t>(100, 0xFE)},
+  };
+  for (const Case& c : cases) {
+    conv::SourcePicture out;
+    std::string error;
+    EXPECT_FALSE(conv::DecodePicture(c.kind, c.data.data(), c.data.size(), out, error)) << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
+  }
+  // Random damage to a good PNG and a good PCX: any outcome but a crash.
+  std::mt19937 rng(11);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<uint8_t> bad = png;
+    for (int k = 0; k < 4; ++k) bad[rng() % bad.size()] = static_cast<uint8_t>(rng());
+    conv::SourcePicture out;
+    std::string error;
+    conv::DecodePicture(conv::FileKind::kPng, bad.data(), bad.size(), out, error);
+  }
+}
+
+// The indexed PNG keeps the entries in their order, so a screen-5 picture
+// comes back from it as it was, unused entries and all.
+TEST(ConvertDecode, IndexedPngKeepsTheEntries) {
+  conv::MsxPicture pic(212);
+  for (size_t i = 0; i < pic.pixels.size(); ++i) pic.pixels[i] = static_cast<uint8_t>((i / 300) % 5);
+  pic.palette = SpreadPalette();
+  pic.palette[9] = pic.palette[2];  // a colour twice
+  const std::vector<uint8_t> png = conv::EncodePng(pic, true);
+  conv::SourcePicture src;
+  std::string error;
+  ASSERT_TRUE(conv::DecodePicture(conv::FileKind::kPng, png.data(), png.size(), src, error)) << error;
+  ASSERT_EQ(src.type, conv::SourcePicture::Type::kIndexed);
+  const conv::MsxPicture back = conv::ConvertIndexed(src.indexed, conv::ConvertOptions{});
+  EXPECT_EQ(back.palette, pic.palette);
+  EXPECT_EQ(back.pixels, pic.pixels);
+}
+
+}  // namespace
