@@ -113,7 +113,14 @@ bool ConvertOne(const Context& ctx, const std::string& input, const std::string&
     }
   }
 
-  const int lines = o.lines != 0 ? o.lines : source.type == conv::SourcePicture::Type::kMsx ? source.msx.lines : 212;
+  // Unless asked: a screen-5 picture keeps its lines, and so does a
+  // picture of 256 x 256 (one that piq-convert wrote of 256 lines).
+  int lines = o.lines;
+  if (lines == 0) {
+    const int w = source.type == conv::SourcePicture::Type::kRgb ? source.rgb.width : source.indexed.width;
+    const int h = source.type == conv::SourcePicture::Type::kRgb ? source.rgb.height : source.indexed.height;
+    lines = source.type == conv::SourcePicture::Type::kMsx ? source.msx.lines : (w == 256 && h == 256) ? 256 : 212;
+  }
   conv::ConvertOptions co;
   co.lines = lines;
   co.fit = o.fit;

@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# piq-convert end to end: pictures written by Pillow and ImageMagick in
+# every input format, round trips through every output format (a screen-5
+# file to PNG and back byte for byte), the PNG beside what piq-script shows
+# of the same file after a load through the file window, the palette
+# options, and every kind of bad input with its one line on stderr and its
+# exit status. Args: BUILD_DIR SOURCE_DIR.
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.sh"
+e2e_start convert-cli "${1:-}"
+need_piq_script
+need_pil
+program_dir
+need_artwork
+CONV=$BUILD/piq-convert
+[[ -x $CONV ]] || { echo "FAIL: $CONV not built"; exit 1; }
+
+"$PY" - "$CONV" "$BIN" "$prog" "$tmp/work" <<'PY'
+import os, subprocess, sys
+from PIL import Image
+from piq_e2e import Steps
+
+CONV, SCRIPT, PROG, WORK = sys.argv[1:5]
+os.chdir(WORK)
+fails = []
+
+def check(cond, msg):
+    if not cond:
+        fails.append(msg)
+
+def conv(*args):
+    r = subprocess.run([CONV, *args], capture_output=True, text=True, timeout=60)
+    return r.returncode, r.stdout, r.stderr
+
+def ok(*args):
+    code, out, err = conv(*args)
+    check(code == 0, f"piq-convert {' '.join(args)}: status {code}: {err.strip()}")
+    return out
+
+def data(name):
+    return open(name, "rb").read() if os.path.exists(name) else b""
+
+def rgb(name):
+    return list(Image.open(name).convert("RGB").getdata())
+
+shown = [(l * 9 << 2) | (l * 9 >> 4) for l in range(8)]
+
+# Sixteen grid colours as Piq+ shows them, in blocks; and a photo.
+grid = [(shown[i % 8], shown[(i * 3 + 1) % 8], shown[(i // 8) * 5 + 1]) for i in range(16)]
+im = Image.new("RGB", (256, 212))
+im.putdata([grid[(x // 16 + (y // 53) * 3) % 16] for y in range(212) for x in range(256)])
+im.save("grid.png")
+subprocess.run(["convert", "logo:", "-resize", "400x300", "photo.jpg"], check=True)
+
+# Pillow and ImageMagick write the grid in each input format; the lossless
+# ones must come back exact.
+for ext in ("png", "bmp", "gif", "tga", "pcx"):
+    pil = f"pil_{ext}.{ext}"
+    (im.convert("P", palette=Image.ADAPTIVE, colors=16) if ext in ("gif", "pcx") else im).save(pil)
+    magick = f"im_{ext}.{ext}"
+    subprocess.run(["convert", "grid.png"] + (["-type", "Palette"] if ext == "pcx" else []) + [magick], check=True)
+    for src in (pil, magick):
+        out = ok(src, "-o", src + ".ge5", "--report")
+        check("mean 0.00, p95 0.00" in out and "16 colours used" in out, f"{src}: not exact: {out.strip()}")
+        ok(src + ".ge5", "-o", src + ".rgb.png", "--rgb")
+        # As Pillow reads the file (ImageMagick's TGA comes out upside down).
+        check(rgb(src + ".rgb.png") == rgb(src), f"{src}: the colours differ from the picture")
+for src in ("photo.jpg",):
+    out = ok(src, "-o", "photo.ge5", "--report", "--dither", "floyd-steinberg")
+    check(len(data("photo.ge5")) == 27175, f"photo.ge5: {len(data('photo.ge5'))} bytes")
+
+# Round trips: screen 5 to PNG (16 entries) and back is the same file, and
+# so through .SR5/.PL5; 256 lines as a full dump (.SC5) and as .SR5.
+ok("photo.ge5", "-o", "photo.png")
+ok("photo.png", "-o", "again.ge5")
+check(data("again.ge5") == data("photo.ge5"), "GE5 -> PNG -> GE5 is not the same file")
+ok("photo.ge5", "-o", "photo.sr5")
+check(len(data("photo.sr5")) == 27143 and len(data("photo.pl5")) == 256, "photo.sr5/.pl5 sizes")
+ok("photo.sr5", "-o", "from_sr5.ge5")
+check(data("from_sr5.ge5") == data("photo.ge5"), "GE5 -> SR5/PL5 -> GE5 is not the same file")
+ok("photo.jpg", "-o", "tall.sc5", "--lines", "256", "--fill")
+check(len(data("tall.sc5")) == 30375, f"tall.sc5: {len(data('tall.sc5'))} bytes")
+ok("tall.sc5", "-o", "tall.png")
+check(Image.open("tall.png").size == (256, 256), "tall.png is not 256 lines")
+ok("tall.png", "-o", "tall2.sc5")
+check(data("tall2.sc5") == data("tall.sc5"), "SC5 (256 lines) -> PNG -> SC5 is not the same file")
+ok("photo.jpg", "-o", "TALL.SR5", "--lines", "256")
+check(len(data("TALL.SR5")) == 32775 and len(data("TALL.PL5")) == 256, "TALL.SR5/.PL5 sizes")
+ok("TALL.SR5", "-o", "tall.png", "--force")
+ok("tall.png", "-o", "TALL2.SR5")
+check(data("TALL2.SR5") == data("TALL.SR5") and data("TALL2.PL5") == data("TALL.PL5"), "SR5 (256 lines) round trip")
+# Through a true-colour PNG the colours come back, pixel for pixel.
+ok("photo.ge5", "-o", "photo.rgb.png", "--rgb")
+ok("photo.rgb.png", "-o", "from_rgb.ge5")
+ok("from_rgb.ge5", "-o", "from_rgb.rgb.png", "--rgb")
+check(rgb("from_rgb.rgb.png") == rgb("photo.rgb.png"), "GE5 -> RGB PNG -> GE5 changed colours")
+
+# The palette options.
+def palette(name):
+    b = data(name)[27143:27175]
+    return [((b[2 * i] >> 4) & 7, b[2 * i + 1] & 7, b[2 * i] & 7) for i in range(16)]
+msx2 = [(0,0,0),(0,0,0),(1,6,1),(3,7,3),(1,1,7),(2,3,7),(5,1,1),(2,6,7),(7,1,1),(7,3,3),(6,6,1),(6,6,4),(1,4,1),(6,2,5),(5,5,5),(7,7,7)]
+ok("photo.jpg", "-o", "msx2.ge5", "--palette", "msx2", "--dither", "ordered")
+check(palette("msx2.ge5") == msx2, "--palette msx2: another palette")
+ok("photo.jpg", "-o", "locked.ge5", "--palette", "msx2", "--lock", "2,4,13")
+p = palette("locked.ge5")
+check(all(p[i] == msx2[i] for i in (2, 4, 13)) and p != msx2, "--lock 2,4,13: entries not kept, or nothing chosen")
+with open("six.gpl", "w") as f:
+    f.write("GIMP Palette\nName: six\n#\n" + "".join(f"{r} {g} {b}\tc\n" for r, g, b in
+            [(0, 0, 0), (255, 255, 255), (255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0)]))
+ok("photo.jpg", "-o", "gpl.ge5", "--palette", "six.gpl")
+check(palette("gpl.ge5")[:6] == [(0,0,0),(7,7,7),(7,0,0),(0,7,0),(0,0,7),(7,7,0)], "--palette six.gpl")
+ok("photo.jpg", "-o", "from_ge5.ge5", "--palette", "locked.ge5")
+check(palette("from_ge5.ge5") == p, "--palette FILE.ge5: another palette")
+
+# What piq-script shows of the file after a load through the file window is
+# the PNG piq-convert writes (the colour window's columns and the cursor
+# left out).
+ok("photo.ge5", "-o", "SHOWN.GE5")
+s = Steps()
+s.click(128, 128)
+s.click(200, 200, "right"); s.frames(20); s.top = 16; s.home()
+s.click(16 * 14 + 8, 262); s.frames(20); s.top = 0; s.home()
+s.key("enter"); s.type("SHOWN"); s.key("enter")
+s.click(145, 163); s.frames(30)
+s.top = 16; s.home(); s.to(240, 200, 4)
+s.lines.append("page 2 page.png")
+with open("load.txt", "w") as f:
+    f.write(s.text())
+r = subprocess.run([SCRIPT, "load.txt"], env=dict(os.environ, PIQ_PROGRAM_DIR=PROG), capture_output=True, timeout=120)
+check(r.returncode == 0, f"piq-script: status {r.returncode}")
+if os.path.exists("page.png"):
+    ok("SHOWN.GE5", "-o", "shown.png", "--rgb")
+    page, mine = Image.open("page.png").convert("RGB").load(), Image.open("shown.png").convert("RGB").load()
+    diff = sum(page[x, y] != mine[x, y] for y in range(212) for x in range(28, 256)
+               if not (240 <= x < 248 and 200 <= y < 208))
+    check(diff == 0, f"{diff} pixels of piq-script's page 2 differ from piq-convert's PNG")
+else:
+    check(False, "piq-script wrote no page.png")
+
+# Bad input: one line on stderr naming the file, status 1, nothing written.
+open("text.png", "w").write("not a picture\n")
+open("cut.png", "wb").write(data("photo.png")[:300])
+open("cut.ge5", "wb").write(data("photo.ge5")[:5000])
+open("notes.txt", "w").write("hello\n")
+os.mkdir("out")
+before = data("photo.ge5")
+cases = [
+    (["missing.png", "-o", "out/a.ge5"], 1, "missing.png"),
+    (["text.png", "-o", "out/a.ge5"], 1, "text.png"),
+    (["cut.png", "-o", "out/a.ge5"], 1, "cut.png"),
+    (["cut.ge5", "-o", "out/a.png"], 1, "cut.ge5"),
+    (["notes.txt", "-o", "out/a.ge5"], 1, "notes.txt"),
+    (["photo.jpg", "-o", "out/a.jpg"], 1, "a.jpg"),
+    (["photo.jpg", "-o", "photo.ge5"], 1, "photo.ge5"),              # exists, no --force
+    (["photo.ge5", "-o", "photo.ge5", "--force"], 1, "photo.ge5"),   # the input itself
+    (["photo.sr5", "-o", "photo.pl5.png", "--force"], 0, None),
+    (["photo.jpg", "grid.png", "-o", "single.ge5"], 2, "directory"),
+    (["photo.jpg", "-o", "x.ge5", "--dither", "wobbly"], 2, "wobbly"),
+    (["photo.jpg", "-o", "x.ge5", "--lock", "16"], 2, "16"),
+    (["photo.jpg", "-o", "x.ge5", "--lines", "192"], 2, "192"),
+    (["photo.jpg", "-o", "x.ge5", "--palette", "missing.gpl"], 1, "missing.gpl"),
+    (["photo.jpg", "-o", "x.ge5", "--palette", "notes.txt"], 1, "notes.txt"),
+]
+for args, want, name in cases:
+    code, out, err = conv(*args)
+    check(code == want, f"{args}: status {code}, not {want}: {err.strip()}")
+    if want == 1:
+        lines = err.strip().splitlines()
+        check(len(lines) == 1 and name in lines[0], f"{args}: stderr {err!r}")
+check(data("photo.ge5") == before, "a refused output changed the file there")
+check(os.listdir("out") == [], f"out/ holds {os.listdir('out')} after failures")
+ok("photo.jpg", "-o", "photo.ge5", "--force")
+# Several inputs into a directory: the bad one named, the others written.
+code, out, err = conv("photo.jpg", "cut.png", "grid.png", "-o", "out", "--to", "sr5")
+check(code == 1 and "cut.png" in err, f"several inputs: status {code}, stderr {err!r}")
+check(sorted(os.listdir("out")) == ["grid.pl5", "grid.sr5", "photo.pl5", "photo.sr5"], f"out/: {sorted(os.listdir('out'))}")
+
+for f in fails:
+    print("FAIL:", f)
+if fails:
+    sys.exit(1)
+print("ok: Pillow and ImageMagick pictures, round trips, piq-script's view, palettes, bad input")
+PY
