@@ -11,8 +11,9 @@ enum class DitherMethod { kNone, kFloydSteinberg, kOrdered };
 
 // Colour numbers 0..15 for the pixels of `image`, row by row: each pixel
 // the entry nearest in OKLab. Floyd-Steinberg spreads each pixel's error,
-// in linear light and times `strength` (0..1), to the pixels not yet taken
-// (serpentine, so no drift to one side); ordered dithering adds an 8 x 8
+// in linear light (so a dithered area keeps its light) and times `strength`
+// (0..1), to the pixels not yet taken (serpentine, so no drift to one
+// side), less of it in finely textured areas; ordered dithering adds an 8 x 8
 // Bayer threshold of `strength` times the palette's typical spacing.
 std::vector<uint8_t> MapToPalette(const RgbImage& image, const MsxPalette& palette, DitherMethod method,
                                   float strength);

@@ -227,7 +227,9 @@ TEST(Screen5Image, LayoutsRoundTrip) {
         << error;
     EXPECT_EQ(back.msx.lines, c.lines);
     EXPECT_TRUE(std::equal(pic.pixels.begin(), pic.pixels.begin() + 256 * c.lines_kept, back.msx.pixels.begin()));
-    if (c.with_palette) EXPECT_EQ(back.msx.palette, pic.palette);
+    if (c.with_palette) {
+      EXPECT_EQ(back.msx.palette, pic.palette);
+    }
     // And out again, byte for byte.
     EXPECT_EQ(conv::EncodeScreen5(back.msx, c.with_palette), file);
   }

@@ -23,17 +23,22 @@ LAYERS = [
     ["base"],                              # program-wide state, log, keyboard unit, random, strings
     ["display"],                           # mode, pages, pixels and blocks, palette, CRTC, artwork layout
     ["formats"],                           # screen-5 files, PCX
+    ["convert"],                           # picture conversion: palette choice, dithering, resampling
     ["drawing"],                           # primitives, ellipse, flood fill, glyph text
     ["panels"],                            # cursor, buttons, dialog, windows, menu strip, slots, file window
     ["tools"],                             # rubber bands, painting tools, rotate layout
     ["shell"],                             # main program, start-up, main loop, key commands
     ["frontends/common"],                  # the front ends' library
-    ["frontends/script", "frontends/sdl", "artgen"],  # piq-script, piq, the artwork generator
+    ["frontends/script", "frontends/sdl", "frontends/convert", "artgen"],  # piq-script, piq, piq-convert, artgen
 ]
 
 # The rooms of the program, and the only files of platform/ they may include.
 PROGRAM = {"base", "display", "formats", "drawing", "panels", "tools", "shell"}
 PROGRAM_SEES = {"platform/bus.h", "platform/dos.h"}
+
+# Picture code that works without a machine, for piq-convert as for the
+# program: it includes nothing of platform/.
+NO_MACHINE = {"convert"}
 
 # In the emulated PC each device's source reaches back to the machine that
 # owns it (its clock, its host) while the machine holds the devices: there
@@ -166,6 +171,9 @@ def check(root):
                     if room in PROGRAM and target_room == "platform" and target not in PROGRAM_SEES:
                         faults.append(f"{where}: includes \"{target}\": the program reaches the PC only "
                                       f"through {' and '.join(sorted(PROGRAM_SEES))}")
+                        continue
+                    if room in NO_MACHINE and target_room == "platform":
+                        faults.append(f"{where}: includes \"{target}\": {room}/ works without the machine")
                         continue
                     if room in HEADER_CIRCLES_ONLY and not path.endswith(".h"):
                         continue
