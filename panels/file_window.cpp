@@ -48,6 +48,30 @@ std::string CutAtDot(const std::string& name) { return name.substr(0, name.find(
 // ---------------------------------------------------------------------------
 // Texts of the window.
 
+std::string SizeText(uint64_t size) {
+  // Four places and the unit, every figure rounded down. From 10000K up
+  // four places would cut the number to its first digits, so such a file
+  // shows whole megabytes, and from 1000M up gigabytes: with one decimal
+  // below 10G, whole from there, 9999G at the most.
+  const uint64_t kb = size >> 10, mb = size >> 20, gb = size >> 30;
+  std::string number;
+  char unit = 'K';
+  if (kb <= 9999) {
+    number = IntToStr(static_cast<int32_t>(kb));
+  } else if (mb <= 999) {
+    number = IntToStr(static_cast<int32_t>(mb));
+    unit = 'M';
+  } else if (gb < 10) {
+    const uint64_t tenths = size * 10 >> 30;  // below 10G: no overflow
+    number = IntToStr(static_cast<int32_t>(tenths / 10)) + "." + IntToStr(static_cast<int32_t>(tenths % 10));
+    unit = 'G';
+  } else {
+    number = IntToStr(static_cast<int32_t>(std::min<uint64_t>(gb, 9999)));
+    unit = 'G';
+  }
+  return PadLeft(number, 4, ' ') + unit;
+}
+
 std::string Showable(const std::string& s) {
   // DOS names may hold `, {, } and ~ (every alias has one), which the font
   // has no glyph for: drawn as they are they would neither draw nor advance
@@ -68,7 +92,7 @@ std::string Showable(const std::string& s) {
   return out;
 }
 
-std::string DirDisplayText(const std::string& name, bool is_dir, uint32_t size, uint16_t date) {
+std::string DirDisplayText(const std::string& name, bool is_dir, uint64_t size, uint16_t date) {
   const size_t dot = name.find('.');
   const std::string base = name.substr(0, std::min<size_t>(dot, 8));
   const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot, 4);
@@ -76,13 +100,7 @@ std::string DirDisplayText(const std::string& name, bool is_dir, uint32_t size, 
   if (is_dir) {
     text += "<DIR> ";
   } else {
-    // Whole kilobytes in four places. From 10000K up four places would cut
-    // the number to its first digits, so such a file shows whole megabytes.
-    const uint32_t kb = size >> 10;
-    if (kb <= 9999)
-      text += PadLeft(IntToStr(static_cast<int32_t>(kb)), 4, ' ') + "K ";
-    else
-      text += PadLeft(IntToStr(static_cast<int32_t>(size >> 20)), 4, ' ') + "M ";
+    text += SizeText(size) + " ";
   }
   text += TwoDigits(date & 31) + "/" + TwoDigits((date >> 5) & 15);
   return text;

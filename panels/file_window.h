@@ -110,9 +110,12 @@ extern TFilewindow FileWindow;
 
 // The pieces of the list, for the window and its tests.
 // A kept entry's display text: base and extension padded to 8 and 4, then
-// "<DIR> " or the size in whole kilobytes right-aligned in four places and
-// "K ", then day and month of its date stamp.
-std::string DirDisplayText(const std::string& name, bool is_dir, uint32_t size, uint16_t date);
+// "<DIR> " or SizeText and a blank, then day and month of its date stamp.
+std::string DirDisplayText(const std::string& name, bool is_dir, uint64_t size, uint16_t date);
+// A file's size in five characters: four places right-aligned and the unit,
+// whole kilobytes ("  27K") up to 9999K, whole megabytes up to 999M, then
+// gigabytes (" 1.5G", "  12G").
+std::string SizeText(uint64_t size);
 // The path line: AddBackslash(directory) + "*" + extension, cut to its first
 // 3 characters, "..." and its last 17 when it is longer than 23.
 std::string PathLine(const std::string& directory, const std::string& extension);

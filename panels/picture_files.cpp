@@ -33,29 +33,11 @@ class PictureBufferScope {
   TFilewindow& window_;
 };
 
-// The directory part of a DOS name: everything up to the last "\" or ":".
-std::string DirectoryOf(const std::string& name) {
-  const size_t cut = name.find_last_of("\\:");
-  return cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
-}
-
-// A name in the directory of `target` that no file holds yet.
-std::string FreshTempName(const std::string& target) {
-  const std::string dir = DirectoryOf(target);
-  for (int n = 0; n < 100; ++n) {
-    const std::string name =
-        dir + "PIQSAV" + static_cast<char>('0' + n / 10) + static_cast<char>('0' + n % 10) + ".TMP";
-    uint8_t attributes = 0;
-    if (!dos::GetAttributes(name, attributes)) return name;
-  }
-  return std::string();
-}
-
-// Creates a fresh file beside `target`; its name goes to `temp`.
+// Creates a fresh file beside `target` (beside the file it leads to when it
+// is a link); its name goes to `temp`. The name cannot meet another file's,
+// so temporaries left by a run that was cut short never block a save.
 dos::Handle CreateBeside(const std::string& target, std::string& temp) {
-  temp = FreshTempName(target);
-  if (temp.empty()) return -1;
-  const dos::Handle h = dos::Create(temp);
+  const dos::Handle h = dos::CreateTemp(target, temp);
   if (h < 0) temp.clear();
   return h;
 }

@@ -10,6 +10,7 @@ DosHost& Dos() { return Current().dos; }
 }  // namespace
 
 Handle Create(const std::string& name) { return Dos().Create(name); }
+Handle CreateTemp(const std::string& beside, std::string& name) { return Dos().CreateTemp(beside, name); }
 Handle Open(const std::string& name, OpenMode mode) { return Dos().Open(name, mode); }
 int32_t Read(Handle h, void* buffer, uint32_t count) { return Dos().Read(h, buffer, count); }
 int32_t Write(Handle h, const void* buffer, uint32_t count) { return Dos().Write(h, buffer, count); }

@@ -18,6 +18,11 @@ using Handle = int;            // -1: no file
 enum class OpenMode { Read, Write, ReadWrite };
 
 Handle Create(const std::string& name);               // create or truncate
+// 5Ah, create a temporary file: a new file, made exclusively under a name no
+// file has (a random part, extension .TMP), in the directory where `beside`
+// is or would be stored; when `beside` is a symbolic link, beside the file
+// it leads to. `name` gets the new file's DOS path.
+Handle CreateTemp(const std::string& beside, std::string& name);
 Handle Open(const std::string& name, OpenMode mode);
 int32_t Read(Handle h, void* buffer, uint32_t count);  // bytes read, -1 on error
 int32_t Write(Handle h, const void* buffer, uint32_t count);  // bytes written, -1 on error
@@ -25,14 +30,20 @@ bool Seek(Handle h, uint32_t position);               // from the start
 int32_t FileSize(Handle h);                           // -1 on error
 bool Close(Handle h);                                 // false when buffered data could not be written
 bool Delete(const std::string& name);
-bool Rename(const std::string& from, const std::string& to);  // replaces "to" if it exists
+// Replaces "to" if it exists, which stays what it was: its mode and (where
+// the process may) its owner pass to the new contents, a symbolic link goes
+// on leading to the replaced file, and a file with several names (hard
+// links) gets the new contents under all of them. File and directory are
+// flushed to the disk around the step, so that a power cut leaves the old
+// file or the new one, never neither.
+bool Rename(const std::string& from, const std::string& to);
 bool GetAttributes(const std::string& name, uint8_t& attributes);  // 4300h
 
 // Directory search (find first / find next).
 struct SearchRec {
   std::string name;      // 8.3 name as DOS shows it, upper case
   uint8_t attr = 0;
-  uint32_t size = 0;
+  uint64_t size = 0;     // the host's whole size (long-name searches carry 64 bits)
   uint16_t date = 0, time = 0;  // DOS packed date and time
   uint32_t state = 0;    // the machine's own search state
 };

@@ -24,6 +24,16 @@
 //    links are followed; a dangling or looping one counts as missing.
 //  - Files the program creates get the upper-case 8.3 name it gave. As DOS
 //    did, an over-long base or extension is cut to 8 and 3 characters.
+//  - A temporary file (CreateTemp) is made exclusively under PIQxxxxx.TMP
+//    with a random part, beside the file it is to replace (beside a link's
+//    target), private (0600) while it replaces an existing file.
+//  - Rename over an existing file keeps what that file is: the new contents
+//    take its mode and owner; a symbolic link is followed and its target
+//    replaced; a file with several hard links gets the new contents copied
+//    in place (room claimed first), so every name shows them. The new file
+//    and the directory are synced before and after the rename.
+//  - Searches report a file's whole size (64 bits); a handle's size is cut
+//    at 2 GB.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -51,6 +61,7 @@ class DosHost {
 
   // Files.
   dos::Handle Create(const std::string& name);
+  dos::Handle CreateTemp(const std::string& beside, std::string& name);
   dos::Handle Open(const std::string& name, dos::OpenMode mode);
   int32_t Read(dos::Handle h, void* buffer, uint32_t count);
   int32_t Write(dos::Handle h, const void* buffer, uint32_t count);
@@ -104,6 +115,7 @@ class DosHost {
   struct File;
 
   File* FileOf(dos::Handle h);
+  dos::Handle Adopt(int fd);  // a handle for an open host file, -1 (and fd closed) when none is free
 
   Machine& m_;
   std::string cwd_;  // host path, absolute, no trailing slash except "/"

@@ -253,14 +253,14 @@ TEST_F(DosView, DatesAndSizesComeFromTheHost) {
   EXPECT_EQ(r[0].time, (13 << 11) | (45 << 5) | 15);
 }
 
-TEST_F(DosView, SizesBeyondWhatDosCountsAreCapped) {
+TEST_F(DosView, SearchesCarryTheWholeSizeAndHandlesCapIt) {
   Put(root_ / "HUGE.BIN", "");
   std::error_code ec;
   fs::resize_file(root_ / "HUGE.BIN", 5ull << 30, ec);  // sparse: no real space taken
   if (ec) GTEST_SKIP() << "no sparse files here: " << ec.message();
   const auto r = Find("HUGE.BIN", 0);
   ASSERT_EQ(r.size(), 1u);
-  EXPECT_EQ(r[0].size, 0xFFFFFFFFu);
+  EXPECT_EQ(r[0].size, 5ull << 30);
   const dos::Handle h = dos::Open("HUGE.BIN", dos::OpenMode::Read);
   ASSERT_GE(h, 0);
   EXPECT_EQ(dos::FileSize(h), INT32_MAX);

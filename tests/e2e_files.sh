@@ -5,7 +5,8 @@
 # (typed name, Load). The screen after each load must equal the screen
 # after the save, the files must hold the screen-5 layout (header, the
 # picture two pixels a byte, the palette behind it or in the .PL5), and the
-# picture in them must be the one on page 2. Args: BUILD_DIR SOURCE_DIR;
+# picture in them must be the one on page 2. A save under a file-size limit
+# fails without ending the program. Args: BUILD_DIR SOURCE_DIR;
 # KEEP=dir keeps the pictures there.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.sh"
@@ -230,6 +231,37 @@ if KEEP:
         shutil.copy(os.path.join(esc_dir, n), os.path.join(KEEP, "escape_" + n))
     if os.path.exists(log):
         shutil.copy(log, KEEP)
+
+# A save under a file-size limit, with SIGXFSZ at its default as a user's
+# shell leaves it: the write fails as on a full disk, the program goes on
+# (the window stays open, Escape ends the run as usual), the old file is
+# whole and no temporary file stays behind.
+import resource, signal
+def limited():
+    signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (20000, 20000))
+lim = Script()
+lim.click(128, 128)
+lim.strip_closed()
+lim.pick_colour(9)
+lim.stroke(40, 70, 3, 2, 20)
+lim.open_strip()
+lim.file_window(None, "pic2", "save")
+lim.key("escape")
+lim.frames(200)
+lim_dir = os.path.join(WORK, "limit")
+os.makedirs(lim_dir)
+old = bytes(range(256)) * 40
+with open(os.path.join(lim_dir, "PIC2.GE5"), "wb") as f:
+    f.write(old)
+script = os.path.join(WORK, "limit.txt")
+with open(script, "w") as f:
+    f.write(lim.text())
+r = subprocess.run([BIN, script], cwd=lim_dir, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                   timeout=300, preexec_fn=limited)
+check(r.returncode == 0, f"limit: exit status {r.returncode} (a negative one is the signal that ended it)")
+check(sorted(os.listdir(lim_dir)) == ["PIC2.GE5"], f"limit: files left: {sorted(os.listdir(lim_dir))}")
+check(data(os.path.join("limit", "PIC2.GE5")) == old, "limit: the old file was changed")
 
 for f in fails:
     print("FAIL:", f)

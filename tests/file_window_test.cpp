@@ -380,7 +380,7 @@ TEST_F(FileWindowTest, DisplayTextsAndPathLines) {
   struct Text {
     const char* name;
     bool dir;
-    uint32_t size;
+    uint64_t size;
     const char* want;
   };
   const uint16_t date = (46 << 9) | (12 << 5) | 31;  // 31 December 2026
@@ -390,10 +390,22 @@ TEST_F(FileWindowTest, DisplayTextsAndPathLines) {
       {"ABCDEFGH.PCX", false, 9999u * 1024, "ABCDEFGH.PCX9999K 31/12"},
       // Four places cannot hold 10000K: whole megabytes instead.
       {"HUGE.BMP", false, 12345u * 1024, "HUGE    .BMP  12M 31/12"},
+      {"M999.GE5", false, (1000ull << 20) - 1, "M999    .GE5 999M 31/12"},
+      // Four places and the unit hold no 1000M: gigabytes from there,
+      // rounded down like the rest, beyond 4G too.
+      {"G1000M.GE5", false, 1000ull << 20, "G1000M  .GE5 0.9G 31/12"},
+      {"G1_5.GE5", false, 3ull << 29, "G1_5    .GE5 1.5G 31/12"},
+      {"G4.GE5", false, 4ull << 30, "G4      .GE5 4.0G 31/12"},
+      {"G10.GE5", false, (10ull << 30) + 1, "G10     .GE5  10G 31/12"},
+      {"G9999.GE5", false, 9999ull << 30, "G9999   .GE59999G 31/12"},
+      {"HUGEST.GE5", false, ~0ull, "HUGEST  .GE59999G 31/12"},
       {"..", true, 0, "        ..  <DIR> 31/12"},
       {"NOEXT", true, 0, "NOEXT       <DIR> 31/12"},
   };
-  for (const Text& t : texts) EXPECT_EQ(DirDisplayText(t.name, t.dir, t.size, date), t.want) << t.name;
+  for (const Text& t : texts) {
+    EXPECT_EQ(DirDisplayText(t.name, t.dir, t.size, date), t.want) << t.name;
+    EXPECT_EQ(std::string(t.want).size(), TFilewindow::kDisplayLength) << t.name;
+  }
 
   EXPECT_EQ(PathLine("C:\\", ".GE5"), "C:\\*.GE5");
   EXPECT_EQ(PathLine("C:\\PICS\\MSX", ".SR5"), "C:\\PICS\\MSX\\*.SR5");
@@ -938,6 +950,27 @@ TEST_F(FileWindowTest, ASaveOnAFullDiskLeavesTheWindowOpenAndTheOldFileWhole) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(work_)) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"OUT.GE5"});
+}
+
+TEST_F(FileWindowTest, AFileBeyond4GbIsListedInGigabytesAndTemporariesNever) {
+  Put(work_ / "HUGE.GE5", Bytes());
+  std::error_code ec;
+  fs::resize_file(work_ / "HUGE.GE5", 5ull << 30, ec);  // sparse: no real space taken
+  if (ec) GTEST_SKIP() << "no sparse files here: " << ec.message();
+  // Temporaries of saves, stale ones of a run that was cut short among them.
+  for (const char* name : {"PIQSAV00.TMP", "PIQ0A1B2.TMP", "PIQZZZZZ.TMP"}) Put(work_ / name, Bytes(100, 1));
+  for (const auto& e : fs::directory_iterator(work_)) StampMarch7(e.path());
+  StampMarch7(work_);
+  StampMarch7(root_);
+  for (uint8_t type = 0; type < 5; ++type) {
+    SCOPED_TRACE(FileWindow.FileTypes[type]);
+    FileWindow.FileType = type;
+    FileWindow.Init();
+    for (int16_t i = 0; i <= FileWindow.LastIndex; ++i)
+      EXPECT_EQ(FileWindow.DirList[i].Name.find(".TMP"), std::string::npos) << FileWindow.DirList[i].Name;
+    if (type == 4) EXPECT_EQ(ListRow(2), "HUGE    .GE5 5.0G 07/03");
+    FileWindow.Done();
+  }
 }
 
 }  // namespace

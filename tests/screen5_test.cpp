@@ -5,7 +5,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdio>
 
 #include "formats/screen5.h"
 #include "panels/file_window.h"
@@ -420,5 +423,132 @@ TEST_F(Screen5Test, SaveIntoAMissingDirectoryCreatesNothing) {
   EXPECT_TRUE(Listing().empty());
   EXPECT_EQ(machine_->dos.OpenFiles(), 0);
 }
+
+// A hundred temporaries left by runs that were cut short, under the names
+// saves used to try one by one, block nothing and stay as they are.
+TEST_F(Screen5Test, StaleTemporariesNeitherBlockASaveNorAreTouched) {
+  DrawPicture(128);
+  const Bytes stale(50, 0x5A);
+  std::vector<std::string> names;
+  for (int n = 0; n < 100; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "PIQSAV%02d.TMP", n);
+    WriteHostFile(Host(name), stale);
+    names.push_back(name);
+  }
+  for (uint8_t type : {4, 3}) {
+    window_.FileType = type;
+    ASSERT_TRUE(type == 3 ? window_.SaveSR5() : window_.SaveGE5());
+  }
+  std::vector<std::string> want = names;
+  for (const char* saved : {"PIC.GE5", "PIC.PL5", "PIC.SR5"}) want.push_back(saved);
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(Listing(), want);
+  for (const std::string& name : names) ASSERT_EQ(ReadHostFile(Host(name)), stale) << name;
+  EXPECT_EQ(ReadHostFile(Host("PIC.GE5")).size(), 27175u);
+}
+
+// What a saved-over file is stays: its mode and owner, the names it has
+// (hard links), a symbolic link leading to it. Each case for .GE5 and for
+// .SR5 with its .PL5.
+class Screen5ReplaceTest : public Screen5Test, public ::testing::WithParamInterface<uint8_t> {
+ protected:
+  void SetUp() override {
+    Screen5Test::SetUp();
+    window_.FileType = GetParam();
+    DrawPicture(128);
+  }
+  std::vector<std::string> Targets() const {
+    return GetParam() == 3 ? std::vector<std::string>{"PIC.SR5", "PIC.PL5"} : std::vector<std::string>{"PIC.GE5"};
+  }
+  bool Save() { return GetParam() == 3 ? window_.SaveSR5() : window_.SaveGE5(); }
+  static size_t SavedSize(const std::string& name) {
+    return name == "PIC.GE5" ? 27175u : name == "PIC.SR5" ? 27143u : 256u;
+  }
+};
+
+TEST_P(Screen5ReplaceTest, KeepsModeAndOwner) {
+  const bool root = geteuid() == 0;
+  for (const std::string& name : Targets()) {
+    WriteHostFile(Host(name), Bytes(10, 1));
+    ASSERT_EQ(chmod(Host(name).c_str(), 0640), 0);
+    // Only the superuser may give a file away; to it the old owner comes back.
+    if (root) ASSERT_EQ(chown(Host(name).c_str(), 4321, 4322), 0);
+  }
+  ASSERT_TRUE(Save());
+  for (const std::string& name : Targets()) {
+    struct stat st {};
+    ASSERT_EQ(stat(Host(name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << name;
+    if (root) {
+      EXPECT_EQ(st.st_uid, 4321u) << name;
+      EXPECT_EQ(st.st_gid, 4322u) << name;
+    }
+    EXPECT_EQ(static_cast<size_t>(st.st_size), SavedSize(name)) << name;
+  }
+  // A file that is new gets the mode every new file gets.
+  const mode_t mask = umask(022);
+  umask(mask);
+  window_.FileName = "NEW";
+  ASSERT_TRUE(Save());
+  struct stat st {};
+  ASSERT_EQ(stat(Host(GetParam() == 3 ? "NEW.SR5" : "NEW.GE5").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+}
+
+TEST_P(Screen5ReplaceTest, WritesAllNamesOfAHardLinkedFile) {
+  std::filesystem::create_directory(Host("ELSE"));
+  for (const std::string& name : Targets()) {
+    WriteHostFile(Host(name), Bytes(40000, 0x33));
+    std::filesystem::create_hard_link(Host(name), Host("ELSE") / name);
+  }
+  struct stat before {};
+  ASSERT_EQ(stat(Host(Targets()[0]).c_str(), &before), 0);
+  ASSERT_TRUE(Save());
+  for (const std::string& name : Targets()) {
+    const Bytes saved = ReadHostFile(Host(name));
+    EXPECT_EQ(saved.size(), SavedSize(name)) << name;
+    EXPECT_EQ(ReadHostFile(Host("ELSE") / name), saved) << name;
+    struct stat st {};
+    ASSERT_EQ(stat(Host(name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u) << name;
+  }
+  struct stat after {};
+  ASSERT_EQ(stat(Host(Targets()[0]).c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  std::vector<std::string> want = Targets();
+  want.push_back("ELSE");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(Listing(), want);
+}
+
+TEST_P(Screen5ReplaceTest, WritesThroughASymbolicLinkBesideItsTarget) {
+  const auto real = Host("REAL");
+  std::filesystem::create_directory(real);
+  for (const std::string& name : Targets()) {
+    WriteHostFile(real / name, Bytes(40000, 0x44));
+    std::filesystem::create_symlink(real / name, Host(name));
+  }
+  ASSERT_TRUE(Save());
+  for (const std::string& name : Targets()) {
+    EXPECT_TRUE(std::filesystem::is_symlink(Host(name))) << name;
+    EXPECT_EQ(std::filesystem::read_symlink(Host(name)), real / name) << name;
+    EXPECT_EQ(ReadHostFile(real / name).size(), SavedSize(name)) << name;
+  }
+  // No temporary stays behind, neither beside the links nor beside the files.
+  std::vector<std::string> want = Targets();
+  want.push_back("REAL");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(Listing(), want);
+  std::vector<std::string> beside;
+  for (const auto& e : std::filesystem::directory_iterator(real)) beside.push_back(e.path().filename().string());
+  std::sort(beside.begin(), beside.end());
+  std::vector<std::string> targets = Targets();
+  std::sort(targets.begin(), targets.end());
+  EXPECT_EQ(beside, targets);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screen5Replace, Screen5ReplaceTest, ::testing::Values(uint8_t{4}, uint8_t{3}),
+                         [](const auto& info) { return std::string(info.param == 3 ? "Sr5" : "Ge5"); });
 
 }  // namespace

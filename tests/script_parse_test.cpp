@@ -82,6 +82,28 @@ TEST(ScriptParse, PageKeepsAbsolutePathAndNumber) {
   EXPECT_EQ(s.commands[0].path, "/tmp/p 1.png");
 }
 
+TEST(ScriptParse, TheLastPageOfTheCardIsTaken) {
+  Script s;
+  std::string error;
+  ASSERT_TRUE(ParseScript("page 15 p.png\n", s, error)) << error;
+  EXPECT_EQ(s.commands[0].a, 15);
+  EXPECT_EQ(static_cast<uint32_t>(s.commands[0].a + 1) * 4 * pc::Vga::kPageBytes, pc::MachineConfig{}.video_memory);
+}
+
+TEST(ScriptParse, ANulByteIsNamedAndNeverCutsTheMessage) {
+  Script s;
+  std::string error;
+  const std::string text("frames 1\nshot a\0b.png\nframes 2\n", 30);
+  EXPECT_FALSE(ParseScript(text, s, error));
+  EXPECT_NE(error.find("line 2 "), std::string::npos) << error;
+  EXPECT_NE(error.find("NUL byte at column 7"), std::string::npos) << error;
+  EXPECT_NE(error.find("shot a\\x00b.png"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\0'), std::string::npos);
+  // Other control characters in a quoted line are shown, not sent.
+  EXPECT_FALSE(ParseScript("jump \x1B[2J\n", s, error));
+  EXPECT_NE(error.find("jump \\x1B[2J"), std::string::npos) << error;
+}
+
 TEST(ScriptParse, TypeKeepsSpacesAndShifts) {
   Script s;
   std::string error;
@@ -147,6 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"shot\n", 1, "file name"},
         BadLine{"page x a.png\n", 1, "page number"},
         BadLine{"page 3\n", 1, "file name"},
+        // The card has 1 MB of video memory: pages 0..15.
+        BadLine{"page 16 a.png\n", 1, "page number from 0 to 15"},
+        BadLine{"page 255 a.png\n", 1, "page number from 0 to 15"},
         BadLine{"frames 1\nhost mouse off\n", 2, "before every other command"},
         BadLine{"host mouse maybe\n", 1, "off"},
         BadLine{"host memory 0\n", 1, "bytes"},

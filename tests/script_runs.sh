@@ -122,9 +122,21 @@ run_script bad
 [[ $err == *"line 3"* ]] || fail "bad: the message does not name line 3: $err"
 [[ -z $out ]] || fail "bad: the program ran: $out"
 
-# --- A missing script file.
-(cd "$tmp/work" && "$BIN" "$tmp/no-such-script.txt" >/dev/null 2>&1)
-[[ $? -eq 2 ]] || fail "missing script: status not 2"
+# --- Scripts refused before the program starts, each with status 2 and a
+# message: a missing file, a directory, a page the card does not have, a NUL
+# byte (named as such, not taken for the end of the line).
+mkdir -p "$tmp/a-directory"
+printf 'frames 1\npage 16 p.png\n' >"$tmp/page16.txt"
+printf 'frames 1\nshot a\0b.png\n' >"$tmp/nul.txt"
+for refused in "no-such-script.txt:cannot read" "a-directory:is a directory" \
+               "page16.txt:line 2" "nul.txt:NUL byte"; do
+  file=${refused%%:*} says=${refused#*:}
+  rerr=$(cd "$tmp/work" && "$BIN" "$tmp/$file" 2>&1 >/dev/null)
+  rstatus=$?
+  [[ $rstatus -eq 2 ]] || fail "$file: exit status $rstatus, not 2"
+  [[ $rerr == *"$says"* ]] || fail "$file: the message does not say '$says': $rerr"
+done
+[[ -e $tmp/work/p.png || -e $tmp/work/a ]] && fail "a refused script wrote a file"
 
 # --- An unwritable screenshot ends the run with status 1.
 printf 'frames 1\nshot %s/no/such/dir/a.png\n' "$tmp" >"$tmp/noshot.txt"

@@ -76,7 +76,7 @@ start_piq() {
   local which=$1
   shift
   (cd "$tmp" && export PIQ_PROGRAM_DIR="$prog" PIQ_SCALE=2 "$@" &&
-     exec "$PIQ" </dev/null >"$tmp/piq.out" 2>"$tmp/piq.err") &
+     exec env --default-signal=XFSZ "$PIQ" </dev/null >"$tmp/piq.out" 2>"$tmp/piq.err") &
   piq_pid=$!
   win=
   for _ in $(seq 150); do
@@ -115,6 +115,11 @@ captured() {
 }
 
 start_piq first PIQ_ASPECT=1:1 PIQ_FULLSCREEN=0
+
+# Started with SIGXFSZ at its default, piq ignores it itself: a save past a
+# file-size limit then fails like one on a full disk instead of ending piq.
+ignored=$(sed -n 's/^SigIgn:[[:space:]]*//p' "/proc/$piq_pid/status" 2>/dev/null)
+[[ -n $ignored ]] && (( (16#$ignored >> 24) & 1 )) || die "piq does not ignore SIGXFSZ (SigIgn ${ignored:-unknown})"
 grep -q "Hit the \[ANYKEY\]" "$tmp/piq.out" || die "no text phase on the terminal"
 
 grab() {  # FILE: the window's picture, brought back to 256 x 256

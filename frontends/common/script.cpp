@@ -65,6 +65,29 @@ bool StripPrefix(std::string& s, std::string_view prefix) {
   return false;
 }
 
+// The line as an error message quotes it: control characters as \xNN, so
+// that a NUL or an escape sequence can neither cut nor garble the message.
+std::string Shown(std::string_view line) {
+  std::string out;
+  for (char c : line) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 && c != '\t') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The last page of the card's video memory: 64 KB each, four planes.
+int32_t LastPage() {
+  return static_cast<int32_t>(pc::MachineConfig{}.video_memory / (4 * pc::Vga::kPageBytes)) - 1;
+}
+
 std::string Resolve(std::string_view path, const std::string& base_dir) {
   std::filesystem::path p{std::string(path)};
   if (base_dir.empty() || p.is_absolute()) return p.string();
@@ -133,9 +156,12 @@ bool ParseScript(std::string_view text, Script& script, std::string& error,
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     auto fail = [&](const std::string& why) {
-      error = "line " + std::to_string(number) + " (\"" + std::string(line) + "\"): " + why;
+      error = "line " + std::to_string(number) + " (\"" + Shown(line) + "\"): " + why;
       return false;
     };
+    // A NUL would end the line early wherever it is shown or taken as text.
+    if (const size_t nul = line.find('\0'); nul != std::string_view::npos)
+      return fail("a NUL byte at column " + std::to_string(nul + 1));
 
     const std::string_view trimmed = Trim(line);
     if (trimmed.empty() || trimmed.front() == '#') continue;
@@ -210,8 +236,9 @@ bool ParseScript(std::string_view text, Script& script, std::string& error,
       cmd.path = Resolve(file, base_dir);
     } else if (word == "page") {
       cmd.op = Op::Page;
-      if (!ParseNumber<int32_t>(NextWord(rest), cmd.a, 0, 255))
-        return fail("expected a page number from 0 to 255");
+      if (!ParseNumber<int32_t>(NextWord(rest), cmd.a, 0, LastPage()))
+        return fail("expected a page number from 0 to " + std::to_string(LastPage()) +
+                    " (the pages of the video memory)");
       const std::string_view file = Trim(rest);
       if (file.empty()) return fail("expected a file name");
       cmd.path = Resolve(file, base_dir);

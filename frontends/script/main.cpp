@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "frontends/common/file_size_signal.h"
 #include "frontends/common/program_dir.h"
 #include "frontends/common/script.h"
 #include "frontends/common/script_host.h"
@@ -32,15 +33,21 @@ int main(int argc, char** argv) {
     std::cerr << "usage: piq-script SCRIPT [ARG...]\n";
     return 2;
   }
+  front::IgnoreFileSizeSignal();
+  std::error_code ec;
+  if (std::filesystem::is_directory(argv[1], ec)) {
+    std::cerr << "piq-script: " << argv[1] << " is a directory, not a script\n";
+    return 2;
+  }
   std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
+  std::ostringstream text;
+  // An empty file is an empty script; a file that opens but cannot be read
+  // (a read error part of the way) is no script at all.
+  if (!in || (in.peek() != std::ifstream::traits_type::eof() && !(text << in.rdbuf())) || in.bad()) {
     std::cerr << "piq-script: cannot read " << argv[1] << "\n";
     return 2;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
 
-  std::error_code ec;
   const std::string cwd = std::filesystem::current_path(ec).string();
   front::Script script;
   std::string error;

@@ -5,12 +5,14 @@
 
 #include <cstdio>
 
+#include "frontends/common/file_size_signal.h"
 #include "frontends/common/program_dir.h"
 #include "frontends/sdl/sdl_host.h"
 #include "platform/machine.h"
 #include "shell/piq.h"
 
 int main(int argc, char** argv) {
+  front::IgnoreFileSizeSignal();
   pc::MachineConfig config;
   front::ApplyProgramLocation(config);
   for (int i = 1; i < argc; ++i) config.params.emplace_back(argv[i]);
