@@ -4,14 +4,18 @@
 // where its caller lets it.
 #pragma once
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "display/pages.h"
 #include "display/palette.h"
@@ -27,7 +31,14 @@ inline uint8_t Pattern(int page, int x, int y) { return static_cast<uint8_t>(x *
 class Rig {
  public:
   Rig() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "piq-fuzz-XXXXXX").string();
+    // Each input is written to a file and read back: in memory where the
+    // host has a memory file system, so that no disk sees every input.
+    std::error_code ec;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+            ? std::filesystem::path("/dev/shm")
+            : std::filesystem::temp_directory_path();
+    std::string tmpl = (base / "piq-fuzz-XXXXXX").string();
     if (mkdtemp(tmpl.data()) == nullptr) abort();
     dir_ = tmpl;
     pc::MachineConfig config;
@@ -39,6 +50,7 @@ class Rig {
     for (int p = 0; p < 4; ++p)
       for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) testpc::SetPagePixel(machine_->vga, p, x, y, Pattern(p, x, y));
+    pages_.assign(machine_->vga.RawMemory(), machine_->vga.RawMemory() + 4 * 65536);
     for (size_t i = 0; i < dac_.size(); ++i) dac_[i] = static_cast<uint8_t>((i * 11 + 5) % 64);
     WriteDacBlock(dac_);
   }
@@ -59,18 +71,20 @@ class Rig {
 
   // Checks that the pages hold their pattern outside lines first..end-1 of
   // the window (line 256 p + y is line y of page p) and puts it back inside.
+  // Line L is bytes 256 L .. 256 L + 255 of the memory, so both are a
+  // comparison and a copy of whole runs of bytes.
   void CheckPagesAndRestore(int first, int end, const char* what) {
-    for (int line = 0; line < 1024; ++line)
-      for (int x = 0; x < 256; ++x) {
-        const int p = line / 256, y = line % 256;
-        const uint8_t want = Pattern(p, x, y);
-        if (testpc::PagePixel(machine_->vga, p, x, y) == want) continue;
-        if (line < first || line >= end) {
-          std::fprintf(stderr, "%s: page %d pixel %d,%d written outside lines %d..%d\n", what, p, x, y, first, end - 1);
-          abort();
-        }
-        testpc::SetPagePixel(machine_->vga, p, x, y, want);
-      }
+    const uint8_t* now = machine_->vga.RawMemory();
+    const size_t lo = static_cast<size_t>(first) * 256, hi = static_cast<size_t>(end) * 256;
+    for (auto [from, to] : {std::pair{size_t{0}, lo}, std::pair{hi, pages_.size()}}) {
+      if (from >= to || std::memcmp(now + from, pages_.data() + from, to - from) == 0) continue;
+      size_t i = from;
+      while (now[i] == pages_[i]) ++i;
+      std::fprintf(stderr, "%s: page %zu pixel %zu,%zu written outside lines %d..%d\n", what, i >> 16, i & 255,
+                   (i >> 8) & 255, first, end - 1);
+      abort();
+    }
+    if (lo < hi) std::memcpy(machine_->vga.RawMemory() + lo, pages_.data() + lo, hi - lo);
   }
 
   // Checks that DAC entries outside first..first+count-1 kept their colours,
@@ -100,6 +114,7 @@ class Rig {
   std::filesystem::path dir_;
   std::unique_ptr<pc::Machine> machine_;
   DacBlock dac_{};
+  std::vector<uint8_t> pages_;  // pages 0..3 with their pattern, as the memory stores them
 };
 
 inline Rig& TheRig() {

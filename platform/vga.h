@@ -376,6 +376,11 @@ class Vga {
   uint32_t DacXrgb(int index) const;
   uint32_t MemoryBytes() const { return static_cast<uint32_t>(vram_.size()); }
   uint32_t PlaneBytes() const { return static_cast<uint32_t>(vram_.size() / 4); }
+  // The whole memory as stored, byte 4 × address + plane: in the tweaked
+  // mode pixel x of line y of page p is byte 65536 p + 256 y + x. For tests
+  // and fuzz targets that compare or restore many pages at once.
+  const uint8_t* RawMemory() const { return vram_.data(); }
+  uint8_t* RawMemory() { return vram_.data(); }
   // Byte of a plane; FFh beyond the memory.
   uint8_t PlaneAt(int plane, uint32_t address) const;
   void SetPlaneAt(int plane, uint32_t address, uint8_t value);

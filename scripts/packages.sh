@@ -8,6 +8,9 @@ build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libstb-d
 # and the AppStream metadata.
 test_packages=("${build_packages[@]}" xvfb xauth xdotool x11-apps x11-utils imagemagick python3 python3-pil
   dpkg-dev desktop-file-utils appstream)
+# CI also runs the fuzz targets (scripts/fuzz.sh), which need clang and its
+# libFuzzer and sanitizer run times.
+fuzz_packages=(clang libclang-rt-14-dev)
 
 # ensure_packages WHO PACKAGE...: installs the missing ones; without the
 # rights to do so, names them and goes on (the build then says what fails).
