@@ -43,7 +43,8 @@ set(CPACK_PACKAGE_DESCRIPTION "Piq+ paints pictures in the MSX2 screen-5 layout:
 16 of 512 colours, eight pictures at once, with freehand, lines, boxes,
 ellipses, spray, flood fill, a colour editor and a file window that reads
 and writes .GE5 and .SR5/.PL5 screen-5 files and reads PCX pictures.
-piq-script runs the program from a script, without a window.")
+piq-script runs the program from a script, without a window, and
+piq-convert turns other pictures into screen-5 files and back.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

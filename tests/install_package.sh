@@ -23,7 +23,10 @@ for f in bin/piq-script share/piq/PIQ.PCX share/piq/PIQMENU.PCX \
          share/icons/hicolor/256x256/apps/io.github.piqplus.Piq.png; do
   [[ -f $prefix/$f ]] || fail "not installed: $f"
 done
-[[ -x $BUILD/piq && ! -x $prefix/bin/piq ]] && fail "piq is built but not installed"
+for t in piq piq-convert; do
+  [[ -x $BUILD/$t && ! -x $prefix/bin/$t ]] && fail "$t is built but not installed"
+  [[ -x $BUILD/$t && ! -f $prefix/share/man/man1/$t.1 ]] && fail "$t has no manual page"
+done
 
 snapshot() { (cd "$prefix" && find . -printf '%p %s %T@ %m\n' | sort); }
 before=$(snapshot)
