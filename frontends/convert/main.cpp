@@ -12,6 +12,7 @@
 #include "convert/encode.h"
 #include "convert/msx_color.h"
 #include "convert/report.h"
+#include "frontends/common/file_size_signal.h"
 #include "frontends/convert/files.h"
 #include "frontends/convert/options.h"
 
@@ -206,6 +207,7 @@ void Progress(size_t done, size_t total, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  front::IgnoreFileSizeSignal();
   Options options;
   std::string error;
   if (!convert_tool::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
