@@ -14,6 +14,9 @@
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
 #include "panels/menu.h"
+#include "tools/block_copy.h"
+#include "tools/block_rotate.h"
+#include "tools/block_stretch.h"
 #include "tools/rubber_band.h"
 
 uint16_t SpraySize = 8;
@@ -115,10 +118,10 @@ constexpr std::array<ToolProc, 16> PictureTools = {
     LineTool,      // 1
     BoxTool,       // 2
     EllipseTool,   // 3
-    nullptr,       // 4 block resize
-    nullptr,       // 5 block copy
+    ResizeTool,    // 4
+    DrawCopyPart,  // 5
     nullptr,       // 6
-    nullptr,       // 7 block rotate
+    DrawRotatePart,  // 7
     nullptr,       // 8
     DrawFloodFill, // 9
     SprayTool,     // 10

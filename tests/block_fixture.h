@@ -1,0 +1,111 @@
+// Fixture of the block tool tests: the drawing tool fixture with a picture
+// in which neighbouring pixels differ (every one a picture colour other
+// than 0, so that a copy, a restore or a shift that goes wrong shows), the
+// log opened in a directory of the test's own, and the mouse gestures the
+// block tools take: a rubber-box selection, clicks and drags.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "display/blocks.h"
+#include "display/pages.h"
+#include "base/log.h"
+#include "tests/temp_dirs.h"
+#include "tool_fixture.h"
+
+namespace blocktest {
+
+using tooltest::kBase;
+using tooltest::Page;
+
+// Colours 1..15 of bank 0, different for every neighbour in a row and in a
+// column.
+inline uint8_t Pattern(int x, int y) { return static_cast<uint8_t>(kBase + 1 + (x * 7 + y * 3) % 15); }
+
+inline uint8_t& At(Page& p, int x, int y) { return p[y * 256 + x]; }
+
+class BlockTest : public tooltest::ToolTest {
+ protected:
+  pc::MachineConfig Config() override {
+    dir_ = testpc::MakeTempDir("piq-blocks");
+    pc::MachineConfig config;
+    config.working_dir = dir_.string();
+    return config;
+  }
+  void SetUp() override {
+    ToolTest::SetUp();
+    NonFatalErrors = 0;
+    TransparentCopy = true;
+    Page p(256 * 256);
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) At(p, x, y) = Pattern(x, y);
+    tooltest::WritePage(p);
+    before_ = PictureNow();
+    Mouse.Show(true);
+  }
+  void TearDown() override {
+    CloseLog();  // while its machine still exists
+    DebugMode = false;
+    ToolTest::TearDown();
+    testpc::RemoveTempDir(dir_);
+  }
+
+  void OpenTheLog() {
+    DebugMode = true;
+    OpenLog("PIQ_LOG.TXT");
+  }
+  std::string LogText() {
+    CloseLog();
+    std::ifstream in(dir_ / "PIQ_LOG.TXT", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // The tool starts with the left button down at (x1, y1); the rubber box
+  // is taken to (x2, y2) and accepted there.
+  void Select(int x1, int y1, int x2, int y2) {
+    StartAt(x1, y1);
+    host_.Left(false);
+    host_.MoveTo(x2, y2);
+    host_.Idle();
+    host_.Left(true);
+    host_.Left(false);
+    host_.Idle();
+  }
+  // A move to (x, y), then a press and a release of a button there; the
+  // idle frames let a jump of the coordinates window take its retrace.
+  void ClickAt(int x, int y, bool right = false) {
+    host_.MoveTo(x, y);
+    host_.Idle(2);
+    host_.Button(right ? pc::MouseDevice::kRight : pc::MouseDevice::kLeft, true);
+    host_.Idle();
+    host_.Button(right ? pc::MouseDevice::kRight : pc::MouseDevice::kLeft, false);
+    host_.Idle(2);
+  }
+  // Between two uses of a tool in one test: steps left over dropped, both
+  // buttons up.
+  void Settle() {
+    host_.steps.clear();
+    machine_->mouse.SetButton(pc::MouseDevice::kLeft, false);
+    machine_->mouse.SetButton(pc::MouseDevice::kRight, false);
+  }
+  void ExpectPicture(const Page& want) {
+    const Page got = PictureNow();
+    EXPECT_EQ(got, want) << tooltest::Diff(want, got);
+  }
+  // What a tool must leave behind on every path.
+  void ExpectTidyReturn() {
+    EXPECT_EQ(WorkPage, 2);
+    EXPECT_TRUE(Mouse.Visible);
+    EXPECT_EQ(PageLines, 256);
+  }
+
+  Page before_;
+  std::filesystem::path dir_;
+};
+
+}  // namespace blocktest

@@ -1,0 +1,17 @@
+#include "tools/block_size.h"
+
+#include "display/blocks.h"
+#include "base/log.h"
+
+bool CheckBlockSize(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
+  if (BlockBytes(x1, y1, x2, y2) <= MaxBlockBytes) return false;
+  if (y1 < y2)
+    --y2;
+  else if (x2 > x1)
+    --x2;
+  else if (x2 < x1)
+    ++x2;
+  DebugLog("error", "requested memorychunk to large", true);
+  ++NonFatalErrors;
+  return true;
+}

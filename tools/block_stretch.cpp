@@ -1,0 +1,202 @@
+#include "tools/block_stretch.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "display/blocks.h"
+#include "panels/menu.h"
+#include "display/pages.h"
+#include "drawing/primitives.h"
+#include "tools/rubber_band.h"
+#include "panels/coord_window.h"
+#include "panels/cursor.h"
+#include "platform/bus.h"
+#include "tools/block_size.h"
+
+namespace {
+
+constexpr uint16_t SequencerPort = 0x3C4;
+constexpr uint16_t GraphicsPort = 0x3CE;
+constexpr uint8_t MapMaskIndex = 0x02;
+constexpr uint8_t ReadMapIndex = 0x04;
+constexpr int32_t Fraction = 65536;  // 16.16 fixed point
+constexpr uint8_t MarkColour = 15;   // XOR frame around the captured rectangle
+
+// Byte address in the window of pixel (x, y) of the work page; a column
+// past 255 runs on into the next line, as the planar addresses do.
+int32_t Address(int32_t x, int32_t y) { return PageOffset + y * 64 + (x >> 2); }
+bool InWindow(int32_t a) { return a >= 0 && a < 0x10000; }
+
+// Selects the plane of page column x for the writes that follow.
+void WritePlane(int32_t x) {
+  pc::OutW(SequencerPort, static_cast<uint16_t>(MapMaskIndex | (1 << (x & 3)) << 8));
+}
+
+void Write(int32_t x, int32_t y, uint8_t b) {
+  const int32_t a = Address(x, y);
+  if (InWindow(a)) pc::WriteWindow(static_cast<uint16_t>(a), b);
+}
+
+}  // namespace
+
+void GetRawBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* dest, uint32_t room) {
+  if (dest == nullptr) return;
+  const int32_t h = std::abs(y2 - y1) + 1;
+  int32_t w = std::abs(x2 - x1) + 1;
+  if (static_cast<uint32_t>(w * h) > room) w = static_cast<int32_t>(room / static_cast<uint32_t>(h));
+  for (int32_t c = 0; c < w; ++c) {
+    const int32_t x = x1 + 1 + c;
+    pc::OutW(GraphicsPort, static_cast<uint16_t>(ReadMapIndex | (x & 3) << 8));
+    for (int32_t r = 0; r < h; ++r) {
+      const int32_t a = Address(x, y1 + r);
+      *dest++ = InWindow(a) ? pc::ReadWindow(static_cast<uint16_t>(a)) : 0;
+    }
+  }
+}
+
+void StretchBlock(int16_t dx1, int16_t dy1, int16_t dx2, int16_t dy2, int16_t w, int16_t h,
+                  const uint8_t* src) {
+  if (src == nullptr || w <= 0 || h <= 0) return;
+  if (dx1 == dx2 || dy1 == dy2) return;
+  if (dx1 > dx2) std::swap(dx1, dx2);
+  if (dy1 > dy2) std::swap(dy1, dy2);
+  const int32_t W = dx2 - dx1, H = dy2 - dy1;
+  const int32_t xstep = w * Fraction / (W + 1);
+  const int32_t ystep = h * Fraction / (H + 1);
+  // Column m of the drawn area (1..W) takes source column m * xstep: never
+  // past w - 1, since W * xstep < w * 65536.
+  for (int32_t m = 1; m <= W; ++m) {
+    const int32_t x = dx1 + m;
+    const uint8_t* column = src + (m * xstep / Fraction) * h;
+    WritePlane(x);
+    for (int32_t k = 0; k < H; ++k) Write(x, dy1 + k, column[k * ystep / Fraction]);
+  }
+}
+
+void StretchBlockLow(int16_t dx1, int16_t dy1, int16_t dx2, int16_t dy2, int16_t w, int16_t h,
+                     const uint8_t* src) {
+  if (src == nullptr || w <= 0 || h <= 0) return;
+  const int32_t W = std::abs(dx2 - dx1) % 254, H = std::abs(dy2 - dy1) % 254;
+  if (W == 0 || H == 0) return;
+  const int32_t xstep = w * Fraction / W;
+  const int32_t ystep = h * Fraction / H;
+  // A mirrored axis walks the source backwards from its far end; both walks
+  // stay within 0 .. w * 65536 (h * 65536), so every index is inside.
+  int32_t x0 = 0, sx = xstep;
+  if (dx1 > dx2) {
+    x0 = w * Fraction - xstep;
+    sx = -xstep;
+    std::swap(dx1, dx2);
+  }
+  int32_t y0 = 0, sy = ystep;
+  if (dy1 > dy2) {
+    y0 = h * Fraction - ystep;
+    sy = -ystep;
+    std::swap(dy1, dy2);
+  }
+  for (int32_t m = 0; m < W; ++m) {
+    const int32_t x = dx1 + 1 + m;
+    const uint8_t* column = src + ((x0 + m * sx) / Fraction) * h;
+    WritePlane(x);
+    for (int32_t k = 0; k < H; ++k) {
+      const uint8_t b = column[(y0 + k * sy) / Fraction];
+      if ((b & 0x0F) != 0) Write(x, dy1 + k, b);
+    }
+  }
+}
+
+void ResizeTool() {
+  int16_t x1, y1, x2, y2;
+  if (!RubberBox(x1, y1, x2, y2)) return;
+  CheckBlockSize(x1, y1, x2, y2);
+  const int16_t w = static_cast<int16_t>(x2 - x1 + 1);
+  const int16_t h = static_cast<int16_t>(y2 - y1 + 1);
+  CoordWindow.Hide();
+  Mouse.Show(false);
+
+  BlockHandle source;
+  AllocBlock(x1, y1, x2, y2, source);
+  uint8_t* raw = reinterpret_cast<uint8_t*>(source.Pointer);
+  GetRawBlock(x1, y1, x2, y2, raw, BlockCapacity(source.Pointer));
+
+  // The captured rectangle stays marked until the anchor is clicked.
+  DrawFrame(x1, y1, x2, y2, MarkColour, ModeXor);
+  Mouse.Show(true);
+  CoordWindow.Show();
+  do {
+    Mouse.WaitEvent(true, true);
+    if (Mouse.Moved) CoordWindow.Refresh();
+    if (CoordWindow.CursorOver) CoordWindow.Jump();
+  } while (!Mouse.LeftButton && !Mouse.RightButton);
+  CoordWindow.Hide();
+  Mouse.Show(false);
+  DrawFrame(x1, y1, x2, y2, MarkColour, ModeXor);
+
+  if (Mouse.RightButton) {
+    FreeBlock(source);
+    Mouse.WaitButtons(false, false);
+    Mouse.Show(true);
+    return;
+  }
+
+  const int16_t ax = Mouse.X, ay = Mouse.Y;
+  int16_t cx = ax, cy = ay;
+  BlockHandle background;
+  // Where the page under the last scaled copy goes back: the top-left of the
+  // rectangle it was read from.
+  const auto restore = [&] {
+    if (background.Pointer != nullptr) PutBlockOpaque(std::min(ax, cx), std::min(ay, cy), background.Pointer);
+  };
+
+  // The copy is composed on page 3 and the page shown whole each pass. The
+  // cursor is drawn on the page it will be taken off again: at the bottom
+  // it reaches into the lines below the work page, which are another page
+  // for page 2 than for page 3.
+  CopyPage(2, 3);
+  SelectPage(3);
+  Mouse.Show(true);
+  CopyPage(3, 2);
+  Mouse.WaitButtons(false, false);
+  CoordWindow.StartX = ax;
+  CoordWindow.StartY = ay;
+  do {
+    Mouse.WaitEvent(true, true);
+    CoordWindow.Hide();
+    Mouse.Show(false);
+    restore();
+    cx = Mouse.X;
+    cy = Mouse.Y;
+    CoordWindow.DistX = static_cast<int16_t>(std::abs(cx - ax));
+    CoordWindow.DistY = static_cast<int16_t>(std::abs(cy - ay));
+    FreeBlock(background);
+    int16_t bx = ax, by = ay;
+    CheckBlockSize(bx, by, cx, cy);
+    AllocBlock(ax, ay, cx, cy, background);
+    GetBlock(ax, ay, cx, cy, background.Pointer);
+    if (TransparentCopy)
+      StretchBlockLow(ax, ay, cx, cy, w, h, raw);
+    else
+      StretchBlock(ax, ay, cx, cy, w, h, raw);
+    Mouse.Show(true);
+    CoordWindow.Show();
+    CoordWindow.Refresh();
+    if (CoordWindow.CursorOver) CoordWindow.Jump();
+    CopyPage(3, 2);
+  } while (!Mouse.LeftButton && !Mouse.RightButton);
+
+  Mouse.Show(false);
+  CopyPage(3, 2);
+  SelectPage(2);
+  if (Mouse.RightButton) {
+    // The window shown over the copy must not keep a piece of it to put
+    // back later.
+    CoordWindow.Hide();
+    restore();
+    CoordWindow.Show();
+  }
+  FreeBlock(background);
+  FreeBlock(source);
+  Mouse.WaitButtons(false, false);
+  Mouse.Show(true);
+}
