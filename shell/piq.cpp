@@ -180,9 +180,7 @@ void PictureClick() {
     return;
   }
   ColorWindow.Hide();
-  // The tool of CurrentTool; ResizeTool (4), DrawCopyPart (5) and
-  // DrawRotatePart (7) join the same dispatch. Icons without a tool do
-  // nothing.
+  // The tool of CurrentTool; icons without a tool do nothing.
   RunTool();
   ColorWindow.Show();
 }

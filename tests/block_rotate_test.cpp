@@ -171,6 +171,23 @@ TEST_F(RotateTest, WholePageIsShrunkAndLoggedBeforeThePanelOpens) {
   ExpectPicture(Shifted(0, 0, 255, 254, 0, 1));
 }
 
+TEST_F(RotateTest, RightClickWhileAnArrowIsHeldLeavesNoHighlightBehind) {
+  Select(40, 50, 49, 60);
+  host_.MoveTo(RotatePanelX + 10, RotatePanelY + 20);  // the left arrow
+  host_.Idle();
+  host_.Left(true);
+  host_.Idle();
+  host_.Right(true);
+  host_.Idle();
+  ASSERT_TRUE(Run(DrawRotatePart));
+  ExpectClosed();
+  // The panel's place holds the picture again.
+  const Page got = PictureNow();
+  for (int y = RotatePanelY; y < RotatePanelY + RotatePanelHeight; ++y)
+    for (int x = RotatePanelX; x < RotatePanelX + RotatePanelWidth; ++x)
+      ASSERT_EQ(got[y * 256 + x], At(before_, x, y)) << x << "," << y;
+}
+
 TEST_F(RotateTest, CancelledSelectionOpensNoPanel) {
   StartAt(40, 50);
   host_.Left(false);
