@@ -33,38 +33,53 @@ MsxPicture ConvertRgb(const RgbImage& image, const ConvertOptions& options, RgbI
   return picture;
 }
 
+bool KeepOwnColors(const IndexedImage& image, const MsxPalette& fill, MsxColors& out) {
+  // The colours the picture uses; when there are at most 16, each keeps
+  // its number if all numbers are below 16, or else they are numbered in
+  // the order of the file's table.
+  bool used[256] = {};
+  for (uint8_t v : image.index) used[v] = true;
+  int count = 0, highest = 0;
+  for (int v = 0; v < 256; ++v) {
+    if (used[v]) {
+      ++count;
+      highest = v;
+    }
+  }
+  if (count > 16) return false;
+  uint8_t number[256] = {};
+  out.palette = fill;
+  int next = 0;
+  for (int v = 0; v < 256; ++v) {
+    if (!used[v] && highest >= 16) continue;
+    if (v >= 16 && highest < 16) break;
+    const uint8_t slot = static_cast<uint8_t>(highest < 16 ? v : next++);
+    number[v] = slot;
+    if (v < static_cast<int>(image.colors.size())) out.palette[slot] = NearestGridColor(image.colors[v].data());
+  }
+  out.numbers.resize(image.index.size());
+  for (size_t i = 0; i < image.index.size(); ++i) out.numbers[i] = number[image.index[i]];
+  return true;
+}
+
+MsxColors ChooseColors(const RgbImage& image, const MsxPalette& fill) {
+  MsxColors out;
+  out.palette = ChoosePalette(image, fill, LockMask{});
+  out.numbers = MapToPalette(image, out.palette, DitherMethod::kNone, 1.0f);
+  return out;
+}
+
 MsxPicture ConvertIndexed(const IndexedImage& image, const ConvertOptions& options, RgbImage* shaped) {
   const int lines = options.lines == 256 ? 256 : 212;
   const bool screen_size = image.width == kMsxWidth && image.height == lines;
-  if (options.keep_own_colors && !AnyLocked(options.locked) && screen_size) {
-    // The colours the picture uses; when there are at most 16, each keeps
-    // its number if all numbers are below 16, or else they are numbered in
-    // the order of the file's table.
-    bool used[256] = {};
-    for (uint8_t v : image.index) used[v] = true;
-    int count = 0, highest = 0;
-    for (int v = 0; v < 256; ++v) {
-      if (used[v]) {
-        ++count;
-        highest = v;
-      }
-    }
-    if (count <= 16) {
-      uint8_t number[256] = {};
-      MsxPicture picture(lines);
-      picture.palette = options.palette;
-      int next = 0;
-      for (int v = 0; v < 256; ++v) {
-        if (!used[v] && highest >= 16) continue;
-        if (v >= 16 && highest < 16) break;
-        const uint8_t slot = static_cast<uint8_t>(highest < 16 ? v : next++);
-        number[v] = slot;
-        if (v < static_cast<int>(image.colors.size())) picture.palette[slot] = NearestGridColor(image.colors[v].data());
-      }
-      for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = number[image.index[i]];
-      if (shaped != nullptr) *shaped = ExpandIndexed(image);
-      return picture;
-    }
+  MsxColors own;
+  if (options.keep_own_colors && !AnyLocked(options.locked) && screen_size &&
+      KeepOwnColors(image, options.palette, own)) {
+    MsxPicture picture(lines);
+    picture.palette = own.palette;
+    picture.pixels = std::move(own.numbers);
+    if (shaped != nullptr) *shaped = ExpandIndexed(image);
+    return picture;
   }
   return ConvertRgb(ExpandIndexed(image), options, shaped);
 }

@@ -1,6 +1,8 @@
 // From any picture to a screen-5 picture: geometry, palette, dithering.
 // Shared by piq-convert and by Piq+'s file window.
 #pragma once
+#include <vector>
+
 #include "convert/dither.h"
 #include "convert/geometry.h"
 #include "convert/palette_choice.h"
@@ -27,6 +29,21 @@ struct ConvertOptions {
 // colours were taken, the reference of MeasureError.
 MsxPicture ConvertRgb(const RgbImage& image, const ConvertOptions& options, RgbImage* shaped = nullptr);
 MsxPicture ConvertIndexed(const IndexedImage& image, const ConvertOptions& options, RgbImage* shaped = nullptr);
+
+// A picture's colours as 16 entries and its pixels as their numbers, the
+// size left as it is (the file window takes pictures as they stand).
+struct MsxColors {
+  std::vector<uint8_t> numbers;  // one a pixel, 0..15
+  MsxPalette palette{};
+};
+// An indexed picture that uses at most 16 colours keeps them, each on its
+// nearest grid colour: by their own numbers when all are below 16, else
+// numbered in the order of its table; entries it does not fill come from
+// `fill`. False for more colours.
+bool KeepOwnColors(const IndexedImage& image, const MsxPalette& fill, MsxColors& out);
+// The 16 chosen for the picture (ChoosePalette, unneeded entries from
+// `fill`), each pixel its nearest entry.
+MsxColors ChooseColors(const RgbImage& image, const MsxPalette& fill);
 
 // The true colours of an indexed picture.
 RgbImage ExpandIndexed(const IndexedImage& image);

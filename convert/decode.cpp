@@ -135,13 +135,55 @@ bool DecodePng(const uint8_t* data, size_t size, SourcePicture& picture, std::st
   return true;
 }
 
-bool DecodeWithStb(const uint8_t* data, size_t size, SourcePicture& picture, std::string& error) {
-  if (size > static_cast<size_t>(INT32_MAX)) {
-    error = "file too large";
-    return false;
+// stb_image reads through these so that a file cut short shows: its
+// decoders take a missing byte as zero and would deliver the picture with
+// a black end. A decoder that asks for bytes when none are left has been
+// starved; whole files are read to their end and no further.
+struct StbSource {
+  const uint8_t* data;
+  size_t size;
+  size_t pos = 0;
+  bool starved = false;
+};
+
+int StbRead(void* user, char* out, int count) {
+  auto* s = static_cast<StbSource*>(user);
+  if (count <= 0) return 0;
+  if (s->pos >= s->size) {
+    s->starved = true;
+    return 0;
   }
+  const size_t n = std::min(static_cast<size_t>(count), s->size - s->pos);
+  std::memcpy(out, s->data + s->pos, n);
+  s->pos += n;
+  return static_cast<int>(n);
+}
+
+void StbSkip(void* user, int count) {
+  auto* s = static_cast<StbSource*>(user);
+  if (count < 0) {
+    s->pos = static_cast<size_t>(-count) > s->pos ? 0 : s->pos + count;
+    return;
+  }
+  if (static_cast<size_t>(count) > s->size - s->pos) {
+    s->starved = true;
+    s->pos = s->size;
+  } else {
+    s->pos += static_cast<size_t>(count);
+  }
+}
+
+int StbEof(void* user) {
+  auto* s = static_cast<StbSource*>(user);
+  return s->pos >= s->size;
+}
+
+const stbi_io_callbacks kStbCallbacks = {StbRead, StbSkip, StbEof};
+
+bool DecodeWithStb(const uint8_t* data, size_t size, SourcePicture& picture, std::string& error) {
   int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
+  StbSource probe{data, size};
+  if (!stbi_info_from_callbacks(&kStbCallbacks, &probe, &w, &h, &channels)) {
     error = std::string("not a picture stb_image can read (") + stbi_failure_reason() + ")";
     return false;
   }
@@ -149,9 +191,15 @@ bool DecodeWithStb(const uint8_t* data, size_t size, SourcePicture& picture, std
     error = "too large: " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
     return false;
   }
-  uint8_t* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+  StbSource src{data, size};
+  uint8_t* rgba = stbi_load_from_callbacks(&kStbCallbacks, &src, &w, &h, &channels, 4);
   if (rgba == nullptr) {
     error = std::string("damaged picture (") + stbi_failure_reason() + ")";
+    return false;
+  }
+  if (src.starved) {
+    stbi_image_free(rgba);
+    error = "truncated: the picture data ends early";
     return false;
   }
   picture.type = SourcePicture::Type::kRgb;

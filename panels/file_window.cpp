@@ -374,10 +374,9 @@ void TFilewindow::LoadDrawing() {
   if (!FileExists(FileName + FileTypes[FileType % 5])) return;
   SelectPage(3);
   switch (FileType) {
-    case 0: FileDone = LoadPCX(); break;
     case 3: FileDone = LoadSR5(); break;
     case 4: FileDone = LoadGE5(); break;
-    default: break;  // .GIF and .BMP are listed but not read
+    default: FileDone = LoadPicture(FileTypes[FileType % 5]); break;  // .PCX, .GIF, .BMP
   }
   SelectPage(2);
 }

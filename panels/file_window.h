@@ -92,9 +92,13 @@ class TFilewindow {
   bool LoadGE5();
   bool LoadSR5();
 
-  // The PCX picture FileName + ".PCX" on the work page from (0, 0), at most
-  // 256 lines; true when it drew a picture (picture_files.cpp).
-  bool LoadPCX();
+  // The picture FileName + `extension` (".PCX", ".GIF" or ".BMP") as a
+  // picture of the current bank on the work page from (0, 0), at most 256 x
+  // 256 pixels: pixels PaletteBase + colour number, the bank's 16 DAC entries
+  // set, nothing else changed. True when it drew a picture; a file it cannot
+  // read leaves the page and the DAC alone (picture_import.cpp).
+  bool LoadPicture(const std::string& extension);
+  bool LoadPCX();  // LoadPicture(".PCX")
 
  private:
   void DrawBar();

@@ -1,11 +1,10 @@
 // The file window's loads and saves by type: screen-5 pictures with their
-// palettes (the file layout is in formats/screen5.h) and the PCX load
-// (formats/pcx.h).
+// palettes (the file layout is in formats/screen5.h); PCX, GIF and BMP
+// pictures come in through picture_import.cpp.
 #include <string>
 
 #include "display/blocks.h"
 #include "display/palette.h"
-#include "formats/pcx.h"
 #include "formats/screen5.h"
 #include "panels/color_window.h"
 #include "panels/file_window.h"
@@ -222,9 +221,4 @@ bool TFilewindow::LoadSR5() {
   return true;
 }
 
-// False when nothing was drawn, so the file window stays open as after any
-// other failed load instead of closing as if a picture had come in.
-bool TFilewindow::LoadPCX() {
-  PcxReader reader;
-  return PcxLoad(FileName + ".PCX", 0, 0, 256, reader);
-}
+bool TFilewindow::LoadPCX() { return LoadPicture(".PCX"); }

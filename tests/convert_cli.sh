@@ -142,6 +142,7 @@ else:
 open("text.png", "w").write("not a picture\n")
 open("cut.png", "wb").write(data("photo.png")[:300])
 open("cut.ge5", "wb").write(data("photo.ge5")[:5000])
+open("cut.jpg", "wb").write(data("photo.jpg")[:len(data("photo.jpg")) // 2])
 open("notes.txt", "w").write("hello\n")
 os.mkdir("out")
 before = data("photo.ge5")
@@ -150,6 +151,7 @@ cases = [
     (["text.png", "-o", "out/a.ge5"], 1, "text.png"),
     (["cut.png", "-o", "out/a.ge5"], 1, "cut.png"),
     (["cut.ge5", "-o", "out/a.png"], 1, "cut.ge5"),
+    (["cut.jpg", "-o", "out/a.png"], 1, "cut.jpg"),
     (["notes.txt", "-o", "out/a.ge5"], 1, "notes.txt"),
     (["photo.jpg", "-o", "out/a.jpg"], 1, "a.jpg"),
     (["photo.jpg", "-o", "photo.ge5"], 1, "photo.ge5"),              # exists, no --force

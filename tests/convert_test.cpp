@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+#include <stb_image_write.h>
+
 #include "convert/convert.h"
 #include "convert/decode.h"
 #include "convert/encode.h"
@@ -308,12 +310,32 @@ TEST(ConvertDecode, DamagedFilesAreRefused) {
   std::vector<uint8_t> bmp_huge = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
                                    0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 1, 0, 24, 0};
   bmp_huge.resize(80, 0);
+  // JPEG, BMP and TGA files of a noisy picture, from stb_image_write.
+  std::mt19937 noise(3);
+  std::vector<uint8_t> rgb(96 * 64 * 3);
+  for (uint8_t& b : rgb) b = static_cast<uint8_t>(noise());
+  auto append = [](void* out, void* data, int size) {
+    auto* v = static_cast<std::vector<uint8_t>*>(out);
+    v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+  };
+  std::vector<uint8_t> jpg, bmp, tga;
+  ASSERT_TRUE(stbi_write_jpg_to_func(append, &jpg, 96, 64, 3, rgb.data(), 90));
+  ASSERT_TRUE(stbi_write_bmp_to_func(append, &bmp, 96, 64, 3, rgb.data()));
+  ASSERT_TRUE(stbi_write_tga_to_func(append, &tga, 96, 64, 3, rgb.data()));
+  for (auto [kind, file] : {std::pair{conv::FileKind::kJpeg, &jpg}, {conv::FileKind::kBmp, &bmp}, {conv::FileKind::kTga, &tga}}) {
+    conv::SourcePicture whole;
+    std::string error;
+    EXPECT_TRUE(conv::DecodePicture(kind, file->data(), file->size(), whole, error)) << error;
+  }
   struct Case {
     const char* name;
     conv::FileKind kind;
     std::vector<uint8_t> data;
   };
   const std::vector<Case> cases = {
+      {"JPEG cut in half", conv::FileKind::kJpeg, std::vector<uint8_t>(jpg.begin(), jpg.begin() + jpg.size() / 2)},
+      {"BMP cut short", conv::FileKind::kBmp, std::vector<uint8_t>(bmp.begin(), bmp.end() - 100)},
+      {"TGA cut short", conv::FileKind::kTga, std::vector<uint8_t>(tga.begin(), tga.end() - 100)},
       {"PNG cut in half", conv::FileKind::kPng, std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2)},
       {"RGB PNG cut short", conv::FileKind::kPng, std::vector<uint8_t>(rgb_png.begin(), rgb_png.end() - 20)},
       {"PNG signature only", conv::FileKind::kPng, std::vector<uint8_t>(png.begin(), png.begin() + 8)},

@@ -22,6 +22,7 @@
 #include "base/keyboard.h"
 #include "base/log.h"
 #include "base/state.h"
+#include "convert/palette_choice.h"
 #include "display/art_blocks.h"
 #include "display/blocks.h"
 #include "display/pages.h"
@@ -604,6 +605,8 @@ TEST_F(FileWindowTest, ASuccessfulLoadOfEachTypeClosesWithTheNewPictureAndColour
     }
     if (c.type == 4) Put(work_ / c.name, Screen5File(seed, true));
     const auto before = Snapshot(2);
+    DacBlock dac_before;
+    ReadDacBlock(dac_before);
     if (c.type != old_type) Click(kTypeBox[c.type]);
     Key(kEnter);
     Type("pic");
@@ -633,10 +636,20 @@ TEST_F(FileWindowTest, ASuccessfulLoadOfEachTypeClosesWithTheNewPictureAndColour
     uint8_t r, g, b;
     GetDacColor(133, r, g, b);
     if (c.type == 0) {
-      EXPECT_EQ(r, (133 * 3 + seed) & 63);
-      EXPECT_EQ(b, (133 * 5 + seed) & 63);
-      GetDacColor(7, r, g, b);  // the interface colours come from the file too
-      EXPECT_EQ(g, (7 * 4 + seed) & 63);
+      // The file's 16 colours, values 128..143, became the bank's 16 entries
+      // in their order, each on the nearest MSX colour.
+      const uint8_t rgb[3] = {static_cast<uint8_t>(((133 * 3 + seed) & 63) << 2),
+                              static_cast<uint8_t>(((133 * 4 + seed) & 63) << 2),
+                              static_cast<uint8_t>(((133 * 5 + seed) & 63) << 2)};
+      const conv::MsxColor want = conv::NearestGridColor(rgb);
+      EXPECT_EQ(r, want.r * 9);
+      EXPECT_EQ(g, want.g * 9);
+      EXPECT_EQ(b, want.b * 9);
+      // The interface colours and the other banks stay as they were.
+      DacBlock now;
+      ReadDacBlock(now);
+      EXPECT_TRUE(std::equal(now.begin(), now.begin() + 3 * 128, dac_before.begin()));
+      EXPECT_TRUE(std::equal(now.begin() + 3 * 144, now.end(), dac_before.begin() + 3 * 144));
     } else {
       // Colour 5 of the picture: entry 5 of the .GE5 palette or of the .PL5.
       EXPECT_EQ(r, Level(5, 0, seed) * 9);

@@ -182,8 +182,13 @@ class PcxRobustnessTest : public LoaderRobustnessTest {
     if (caller.file_window) {
       TFilewindow window;
       window.FileName = "PIC";
+      ColorWindow.PaletteBase = kBank;
       drew = window.LoadPCX();
+      ColorWindow.PaletteBase = 128;
       EXPECT_EQ(window.PictureBuffer, nullptr) << what;
+      ExpectNothingLeftOpen(what);
+      CheckBankPicture(file, drew, what);
+      return drew;
     } else {
       PcxReader reader;
       drew = PcxLoad("PIC.PCX", 0, 0, caller.end_line, reader);
@@ -229,6 +234,47 @@ class PcxRobustnessTest : public LoaderRobustnessTest {
       for (size_t i = 0; i < 768; ++i) dac[i] = file[file.size() - 768 + i] >> 2;
     ExpectDacAndRestore(dac, what);
     return drew;
+  }
+
+  // The file window takes a PCX into the bank as a picture of 16 colours:
+  // the top left 256 x 256 pixels at most, each the bank's base + 0..15, and
+  // of the DAC only the bank's 16 entries, on MSX levels; only a whole
+  // picture with its palette is taken.
+  static constexpr uint16_t kBank = 176;
+  void CheckBankPicture(const Bytes& file, bool drew, const std::string& what) {
+    const bool header = file.size() >= kPcxHeaderSize;
+    const bool accepted = header && file[2] == 1 && file[3] == 8 && file[65] <= 1;
+    int width = 0, height = 0;
+    if (header) {
+      width = WordAt(file, 8) - WordAt(file, 4) + 1;
+      height = WordAt(file, 10) - WordAt(file, 6) + 1;
+    }
+    if (drew) {
+      EXPECT_TRUE(accepted && width >= 1 && height >= 1 && file.size() >= kPcxHeaderSize + kPcxPaletteSize)
+          << what << ": a picture taken from a file that does not hold one";
+    }
+    Window expected = before_;
+    if (drew) {
+      for (int line = 0; line < std::min(height, 256); ++line)
+        for (int x = 0; x < std::min(width, 256); ++x) {
+          const size_t i = static_cast<size_t>(3 * 256 + line) * 256 + x;
+          expected[i] = Pixel(3 * 256 + line, x);
+          if (expected[i] < kBank || expected[i] >= kBank + 16) {
+            ADD_FAILURE() << what << ": pixel " << x << "," << line << " is " << int(expected[i]) << ", not in the bank";
+            return;
+          }
+        }
+    }
+    ExpectWindowAndRestore(expected, what);
+    DacBlock dac = dac_;
+    if (drew) {
+      const DacBlock now = ReadDac();
+      for (size_t i = 3 * kBank; i < 3 * (kBank + 16); ++i) {
+        EXPECT_EQ(now[i] % 9, 0) << what << ": DAC component " << i << " is no MSX level";
+        dac[i] = now[i];
+      }
+    }
+    ExpectDacAndRestore(dac, what);
   }
 };
 

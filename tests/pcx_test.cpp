@@ -82,7 +82,7 @@ struct SampleCase {
   const char* name;
   int width, height;
   int16_t page;        // work page
-  int16_t end_line;    // as passed to PcxLoad; -1: through the file window (page 3, 256)
+  int16_t end_line;    // as passed to PcxLoad
   int lines;           // page lines that receive the picture
 };
 
@@ -99,15 +99,9 @@ TEST_P(PcxSampleTest, DrawsTheFirst256ColumnsOfEachLineAndSetsTheWholeDac) {
   ASSERT_EQ(raw.size(), static_cast<size_t>(c.width) * c.height);
 
   SelectPage(c.page);
-  if (c.end_line < 0) {
-    TFilewindow window;
-    window.FileName = name;
-    EXPECT_TRUE(window.LoadPCX());
-  } else {
-    PcxReader reader;
-    PcxLoad(name + ".PCX", 0, 0, c.end_line, reader);
-    EXPECT_EQ(reader.ReadBuffer, nullptr);
-  }
+  PcxReader reader;
+  PcxLoad(name + ".PCX", 0, 0, c.end_line, reader);
+  EXPECT_EQ(reader.ReadBuffer, nullptr);
   EXPECT_EQ(WorkPage, c.page);
   ExpectWindow(ReadWindow(), Expected(raw, c.width, c.height, c.page, c.lines));
   EXPECT_EQ(ReadDac(), DacOf(file));
@@ -117,21 +111,21 @@ TEST_P(PcxSampleTest, DrawsTheFirst256ColumnsOfEachLineAndSetsTheWholeDac) {
 INSTANTIATE_TEST_SUITE_P(
     PcxTools, PcxSampleTest,
     ::testing::Values(
-        // Through the file window: lines 212..255 of page 3 keep what they held.
-        SampleCase{"P256X212", 256, 212, 3, -1, 212},
-        SampleCase{"W320", 320, 200, 3, -1, 200},       // columns 256..319 dropped
-        SampleCase{"W200", 200, 100, 3, -1, 100},       // columns 200..255 untouched
+        // Page 3 up to line 256: lines 212..255 keep what they held.
+        SampleCase{"P256X212", 256, 212, 3, 256, 212},
+        SampleCase{"W320", 320, 200, 3, 256, 200},       // columns 256..319 dropped
+        SampleCase{"W200", 200, 100, 3, 256, 100},       // columns 200..255 untouched
         // Odd widths: Pillow pads each line to an even byte count, which
         // must not shear the picture; ImageMagick does not pad.
-        SampleCase{"ODD7", 7, 5, 3, -1, 5},
-        SampleCase{"ODD255", 255, 20, 3, -1, 20},
-        SampleCase{"ODD257", 257, 10, 3, -1, 10},
-        SampleCase{"IM201", 201, 30, 3, -1, 30},
-        SampleCase{"IM256", 256, 212, 3, -1, 212},
+        SampleCase{"ODD7", 7, 5, 3, 256, 5},
+        SampleCase{"ODD255", 255, 20, 3, 256, 20},
+        SampleCase{"ODD257", 257, 10, 3, 256, 10},
+        SampleCase{"IM201", 201, 30, 3, 256, 30},
+        SampleCase{"IM256", 256, 212, 3, 256, 212},
         // The artwork: 512 lines fill pages 0 and 1 in one load.
         SampleCase{"TALL512", 256, 512, 0, 512, 512},
         // Taller than the end line: decoding stops there, the palette is still read.
-        SampleCase{"TALL512", 256, 512, 3, -1, 256},
+        SampleCase{"TALL512", 256, 512, 3, 256, 256},
         SampleCase{"TALL512", 256, 512, 1, 300, 300},
         // Its own height from page 3 would run past the window into page 0:
         // drawing stops at the window's last line.
@@ -140,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"TALL512", 256, 512, 1, 0, 512}),
     [](const auto& info) {
       return std::string(info.param.name) + "_Page" + std::to_string(info.param.page) + "_End" +
-             (info.param.end_line < 0 ? std::string("Window") : std::to_string(info.param.end_line));
+             std::to_string(info.param.end_line);
     });
 
 TEST_F(PcxTest, TwentyFourBitFilesAreRefused) {

@@ -1,0 +1,104 @@
+// Pictures of other programs through the file window: PCX, GIF and BMP
+// become a picture of the current bank like one loaded from a screen-5
+// file. The pixels are PaletteBase + colour number, the bank's 16 DAC
+// entries take the picture's colours, and the interface colours 0..127 and
+// the other banks stay as they are. A picture of at most 16 colours keeps
+// them, each on its nearest MSX colour; one of more gets the 16 of the 512
+// that reproduce it best (convert/). The start-up's artwork still goes
+// straight to video memory through PcxLoad.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "convert/convert.h"
+#include "convert/decode.h"
+#include "display/blocks.h"
+#include "display/palette.h"
+#include "panels/color_window.h"
+#include "panels/file_window.h"
+#include "platform/dos.h"
+
+namespace dos = pc::dos;
+
+namespace {
+
+// Files larger than this are no pictures of 256 x 256 pixels.
+constexpr int32_t kMaxPictureFile = 16 << 20;
+
+bool ReadWhole(const std::string& name, std::vector<uint8_t>& data) {
+  const dos::Handle h = dos::Open(name, dos::OpenMode::Read);
+  if (h < 0) return false;
+  const int32_t size = dos::FileSize(h);
+  bool ok = size >= 0 && size <= kMaxPictureFile;
+  if (ok) {
+    data.resize(static_cast<size_t>(size));
+    ok = size == 0 || dos::Read(h, data.data(), static_cast<uint32_t>(size)) == size;
+  }
+  dos::Close(h);
+  return ok;
+}
+
+// The top left 256 x 256 pixels at most: what the page has room for.
+conv::IndexedImage TopLeft(const conv::IndexedImage& image) {
+  conv::IndexedImage out;
+  out.width = std::min(image.width, 256);
+  out.height = std::min(image.height, 256);
+  out.colors = image.colors;
+  for (int y = 0; y < out.height; ++y) {
+    const auto from = image.index.begin() + static_cast<std::ptrdiff_t>(y) * image.width;
+    out.index.insert(out.index.end(), from, from + out.width);
+  }
+  return out;
+}
+
+conv::RgbImage TopLeft(const conv::RgbImage& image) {
+  conv::RgbImage out(std::min(image.width, 256), std::min(image.height, 256));
+  for (int y = 0; y < out.height; ++y) std::copy(image.At(0, y), image.At(0, y) + 3 * out.width, out.At(0, y));
+  return out;
+}
+
+}  // namespace
+
+bool TFilewindow::LoadPicture(const std::string& extension) {
+  conv::FileKind kind = conv::KindOfPath("X" + extension);
+  if (kind != conv::FileKind::kPcx && kind != conv::FileKind::kGif && kind != conv::FileKind::kBmp) return false;
+  std::vector<uint8_t> data;
+  if (!ReadWhole(FileName + extension, data)) return false;
+  conv::SourcePicture source;
+  std::string error;
+  if (!conv::DecodePicture(kind, data.data(), data.size(), source, error)) return false;
+
+  // Entries the picture does not need keep the bank's colours.
+  const uint16_t base = ColorWindow.PaletteBase;
+  conv::MsxPalette bank;
+  for (int i = 0; i < 16; ++i) {
+    uint8_t r, g, b;
+    GetDacColor(static_cast<uint8_t>(base + i), r, g, b);
+    bank[i] = conv::MsxColor{DacToLevel(r), DacToLevel(g), DacToLevel(b)};
+  }
+  conv::MsxColors colors;
+  int width, height;
+  if (source.type == conv::SourcePicture::Type::kIndexed) {
+    const conv::IndexedImage part = TopLeft(source.indexed);
+    width = part.width;
+    height = part.height;
+    if (!conv::KeepOwnColors(part, bank, colors)) colors = conv::ChooseColors(conv::ExpandIndexed(part), bank);
+  } else {
+    const conv::RgbImage part = TopLeft(source.rgb);
+    width = part.width;
+    height = part.height;
+    colors = conv::ChooseColors(part, bank);
+  }
+
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
+               static_cast<uint8_t>(base + (colors.numbers[static_cast<size_t>(y) * width + x] & 15)));
+    }
+  }
+  for (int i = 0; i < 16; ++i) {
+    const conv::MsxColor c = colors.palette[i];
+    SetDacColor(static_cast<uint8_t>(base + i), LevelToDac(c.r), LevelToDac(c.g), LevelToDac(c.b));
+  }
+  return true;
+}
