@@ -452,6 +452,12 @@ KK..........
         v.Text(8, 6, "DRAG A BOX, THEN STAMP COPIES WITH", Ink);
         v.Text(8, 15, "THE LEFT BUTTON. THE RIGHT ONE ENDS.", Ink);
         break;
+      case PanelUndo:
+        v.Button(p.Buttons[0], "UNDO");
+        v.Button(p.Buttons[1], "REDO");
+        v.Text(84, 6, "UNDO  CTRL+Z", Shadow);
+        v.Text(84, 15, "REDO  CTRL+Y", Shadow);
+        break;
       case PanelFilled:
         RadioPair(v, p, "FILLED", "OUTLINE");
         v.Art(60, 6, R"(

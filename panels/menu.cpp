@@ -21,6 +21,7 @@
 #include "panels/cursor.h"
 #include "panels/menu_panels.h"
 #include "panels/quit.h"
+#include "panels/undo.h"
 
 namespace {
 
@@ -105,6 +106,10 @@ bool PanelAction(uint8_t type, int i) {
     }
     case PanelQuit:
       return i == 2 && AskQuit();
+    case PanelUndo:
+      if (i == 0) PictureUndo.Undo();
+      if (i == 1) PictureUndo.Redo();
+      return false;
     default:
       if (bool* setting = RadioSetting(type); setting != nullptr && (i == 0 || i == 1)) *setting = (i == 0);
       return false;

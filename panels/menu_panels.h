@@ -9,9 +9,9 @@
 #include "panels/buttons.h"
 
 // Option panel of each icon of the strip; 0: no panel (the empty background).
-constexpr uint8_t PanelType[16] = {1, 2, 7, 7, 3, 6, 3, 0, 0, 5, 0, 0, 0, 0, 0, 4};
+constexpr uint8_t PanelType[16] = {1, 2, 7, 7, 3, 6, 3, 0, 0, 5, 0, 0, 8, 0, 0, 4};
 
-constexpr uint8_t PanelTypeCount = 7;
+constexpr uint8_t PanelTypeCount = 8;
 constexpr uint8_t PanelGrid = 1;         // GridX, GridY
 constexpr uint8_t PanelRepeat = 2;       // RepeatLines
 constexpr uint8_t PanelTransparent = 3;  // TransparentCopy
@@ -19,6 +19,7 @@ constexpr uint8_t PanelQuit = 4;         // the quit button
 constexpr uint8_t PanelFill = 5;         // FillChoice
 constexpr uint8_t PanelCopy = 6;         // no buttons
 constexpr uint8_t PanelFilled = 7;       // FilledBox
+constexpr uint8_t PanelUndo = 8;         // the undo and redo buttons
 
 // A panel type's buttons: Count of them are tried in order, the rest are
 // never looked at (and stay all zero).
@@ -31,7 +32,7 @@ struct TPanelButtons {
 constexpr int16_t PanelButtonX = 0;
 constexpr int16_t PanelButtonY = 272;  // MenuHeight + 228
 
-// PanelButtons[t - 1] for panel type t = 1..7.
+// PanelButtons[t - 1] for panel type t = 1..8.
 constexpr TPanelButtons PanelButtons[PanelTypeCount] = {
     // 1: grid. 0 the caption (no action), 1/2 GridX - and +, 3/4 GridY - and +,
     // 5/6 the sliders: value := (Mouse.X - 107) div 5 (the plus buttons are
@@ -57,6 +58,8 @@ constexpr TPanelButtons PanelButtons[PanelTypeCount] = {
     {7, {}},
     // 7: FilledBox := 1, := 0.
     {2, {{6, 7, 12, 12, 0, 0}, {6, 16, 12, 21, 0, 0}}},
+    // 8: undo and redo a step of the picture shown.
+    {2, {{8, 10, 36, 18, 1, 0}, {42, 10, 70, 18, 1, 0}}},
 };
 
 // Where the panel picture goes: page 3, in 4-pixel units.

@@ -4,11 +4,24 @@
 #include "base/keyboard.h"
 #include "panels/quit.h"
 #include "panels/slots.h"
+#include "panels/undo.h"
 
 void KeyCommand() {
   // Alt+1 .. Alt+8 on the main keyboard: scan codes 78h..7Fh, character 0.
   if (LastKey >= 0x7800 && LastKey <= 0x7F00) {
+    // What changed earlier in this pass belongs to the picture going out;
+    // the swap itself is no step, only the copy is taken of the new one.
+    PictureUndo.Record();
     SetWorkPage(static_cast<int16_t>((LastKey - 0x7800) / 256));
+    PictureUndo.Record();
+    return;
+  }
+  if (LastKey == UndoKey) {
+    PictureUndo.Undo();
+    return;
+  }
+  if (LastKey == RedoKey) {
+    PictureUndo.Redo();
     return;
   }
   if (LastKey == 27) {

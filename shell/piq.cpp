@@ -27,6 +27,7 @@
 #include "panels/file_window.h"
 #include "panels/menu.h"
 #include "panels/slots.h"
+#include "panels/undo.h"
 #include "panels/zoom_window.h"
 #include "platform/bus.h"
 #include "platform/dos.h"
@@ -233,6 +234,9 @@ void StartUp() {
   FileDone = false;
   HighlightOn = false;
   Randomize();
+  // The history starts from the empty picture of the first slot.
+  PictureUndo.Reset();
+  PictureUndo.Init();
 }
 
 void MainLoop() {
@@ -240,6 +244,9 @@ void MainLoop() {
   ZoomWindow.Renderer = RenderZoom4;
   do {
     Mouse.Poll();
+    // Set when this pass ran something that may have changed the picture;
+    // an idle pass leaves the page unread.
+    bool acted = false;
     // A finished file window counts as a right click.
     if (Mouse.RightButton || FileDone) {
       ToggleMenu();
@@ -248,8 +255,12 @@ void MainLoop() {
         Mouse.Poll();
       } while (Mouse.RightButton);
       FileDone = false;
+      acted = true;
     }
-    if (KeyPoll()) KeyCommand();
+    if (KeyPoll()) {
+      KeyCommand();
+      acted = true;
+    }
     if (Mouse.LeftButton) {
       if (MenuState == 1 || MenuState == 2) {
         if (Mouse.Y < PanelTop)
@@ -259,19 +270,26 @@ void MainLoop() {
       } else if (MenuState == 0) {
         PictureClick();
       }
+      acted = true;
     } else if (MenuState == 0) {
       CoordWindow.Refresh();
       if (CoordWindow.CursorOver) CoordWindow.Jump();
-      if (CurrentTool == 11) ZoomTool();
+      if (CurrentTool == 11) {
+        ZoomTool();
+        acted = true;
+      }
       if (CurrentTool == 14) {
         FileWindow.Init();
         FileWindow.Run();
         FileWindow.Done();
+        acted = true;
         // Escape closed the window; now it asks the quit question, as it
         // does here. On no the strip comes back, as after any closing.
         if (LastKey == EscapeKey) KeyCommand();
       }
     }
+    // Whatever changed the picture in this pass is one step of its history.
+    if (acted) PictureUndo.Record();
   } while (LastKey != EscapeKey);
 }
 
@@ -285,6 +303,7 @@ void ShutDown() {
   ColorWindow.Done();
   DebugLog("done", "disposing of coordinates", true);
   CoordWindow.Done();
+  PictureUndo.Reset();
   SetVideoMode(3);
 }
 

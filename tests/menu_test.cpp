@@ -183,7 +183,7 @@ TEST_F(MenuTest, CursorNearTheBottomLeavesTheNewStripIntact) {
 TEST_F(MenuTest, ExpandingDrawsThePanelOfTheIconUnderTheCursor) {
   // The panel type of each icon, written out here so that a wrong entry of
   // the program's table shows.
-  constexpr int kType[16] = {1, 2, 7, 7, 3, 6, 3, 0, 0, 5, 0, 0, 0, 0, 0, 4};
+  constexpr int kType[16] = {1, 2, 7, 7, 3, 6, 3, 0, 0, 5, 0, 0, 8, 0, 0, 4};
   PatternPage(3, 9);
   for (int icon = 0; icon < 16; ++icon) {
     SCOPED_TRACE(icon);

@@ -1,0 +1,57 @@
+// Page 2 and the DAC as the undo history's image.
+#include "display/picture_image.h"
+
+#include "display/pages.h"
+#include "display/palette.h"
+#include "platform/bus.h"
+
+namespace {
+
+constexpr uint16_t SequencerPort = 0x3C4;
+constexpr uint16_t GraphicsPort = 0x3CE;
+constexpr int16_t PicturePage = 2;
+
+// Page 2's first byte in the window of its position (pages 0..3 share one).
+constexpr uint16_t PictureOffset = PicturePage * PicturePlaneBytes;
+
+void ReadMap(uint8_t plane) { pc::OutW(GraphicsPort, static_cast<uint16_t>(0x04 | plane << 8)); }
+void MapMask(uint8_t planes) { pc::OutW(SequencerPort, static_cast<uint16_t>(0x02 | planes << 8)); }
+
+}  // namespace
+
+void ReadPictureImage(uint8_t* image) {
+  SelectPage(PicturePage);
+  for (uint8_t plane = 0; plane < 4; ++plane) {
+    ReadMap(plane);
+    uint8_t* out = image + plane * PicturePlaneBytes;
+    for (uint16_t i = 0; i < PicturePlaneBytes; ++i) out[i] = pc::ReadWindow(static_cast<uint16_t>(PictureOffset + i));
+  }
+  DacBlock dac;
+  ReadDacBlock(dac);
+  for (size_t i = 0; i < PictureDacBytes; ++i) image[PicturePixelBytes + i] = dac[i];
+}
+
+void WritePictureImage(const uint8_t* image, const std::vector<ImageSpan>& spans) {
+  SelectPage(PicturePage);
+  bool dac = false;
+  uint8_t mask = 0xFF;  // the map mask last written; none yet
+  for (const ImageSpan& s : spans) {
+    const size_t end = static_cast<size_t>(s.Offset) + s.Length;
+    if (end > PictureImageBytes) continue;
+    if (end > PicturePixelBytes) dac = true;
+    for (size_t i = s.Offset; i < end && i < PicturePixelBytes; ++i) {
+      const auto plane = static_cast<uint8_t>(i / PicturePlaneBytes);
+      if (mask != (1u << plane)) {
+        mask = static_cast<uint8_t>(1u << plane);
+        MapMask(mask);
+      }
+      pc::WriteWindow(static_cast<uint16_t>(PictureOffset + i % PicturePlaneBytes), image[i]);
+    }
+  }
+  MapMask(0x0F);
+  if (dac) {
+    DacBlock block;
+    for (size_t i = 0; i < PictureDacBytes; ++i) block[i] = image[PicturePixelBytes + i];
+    WriteDacBlock(block);
+  }
+}
