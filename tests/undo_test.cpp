@@ -100,6 +100,17 @@ TEST_F(UndoTable, EveryKindOfChangeIsOneStepUndoneAndRedoneByteForByte) {
          RightClick(120, 120);
        }},
       {"cancelled line", false, [&] { Choose(1); Click(100, 100); To(130, 90); RightClick(130, 90); }},
+      {"a zoom painting session", true,
+       [&] {
+         Choose(11);
+         Idle(40);  // the window slides in at the right, its top at line 99
+         Click(152 + 4 + 6 * 15 + 3, 99 + 8);  // white in its palette row
+         Click(60, 60);                        // follow mode on: the view's corner at the cursor
+         Click(60, 60);                        // and off again
+         Click(152 + 4 + 4 * 2 + 1, 99 + 20 + 4 * 3 + 1);  // cell (2, 3) at 4x
+         Stroke(152 + 4 + 4 * 5 + 1, 99 + 20 + 4 * 1 + 1, 4, 0, 3);  // cells (5, 1) .. (8, 1)
+         RightClick(200, 30);  // closes the window
+       }},
       {"colour edited", true,
        [&] {
          Choose(0);
