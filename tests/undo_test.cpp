@@ -100,6 +100,48 @@ TEST_F(UndoTable, EveryKindOfChangeIsOneStepUndoneAndRedoneByteForByte) {
          RightClick(120, 120);
        }},
       {"cancelled line", false, [&] { Choose(1); Click(100, 100); To(130, 90); RightClick(130, 90); }},
+      {"a block copy session with all its stamps", true,
+       [&] {
+         Choose(5);
+         Click(30, 150);  // the rectangle round the filled box
+         Click(70, 190);
+         Click(30, 150);  // picked up at its corner
+         Click(100, 60);  // one stamp
+         To(140, 40);     // a trail of stamps while the button is held
+         Press(pc::MouseDevice::kLeft, 1);
+         for (int i = 0; i < 4; ++i) {
+           Frame([](pc::Machine& m) { m.mouse.AddMotion(3, 1); });
+           Idle(1);
+         }
+         Release();
+         To(200, 160);
+         RightClick(200, 160);  // the session ends
+       }},
+      {"a stretch", true,
+       [&] {
+         Choose(4);
+         Click(30, 150);
+         Click(70, 190);
+         Click(150, 100);  // the anchor
+         To(200, 160);
+         Click(200, 160);
+       }},
+      {"a rotate session", true,
+       [&] {
+         Choose(7);
+         Click(40, 60);
+         Click(90, 110);
+         for (int i = 0; i < 3; ++i) {  // the panel's left arrow, one pixel a click
+           To(104 + 10, 219 + 20);
+           Press(pc::MouseDevice::kLeft, 1);
+           Release(pc::MouseDevice::kLeft, 3);
+         }
+         To(104 + 23, 219 + 15);  // and up once
+         Press(pc::MouseDevice::kLeft, 1);
+         Release(pc::MouseDevice::kLeft, 3);
+         To(240, 100);
+         RightClick(240, 100);  // closes the panel
+       }},
       {"a zoom painting session", true,
        [&] {
          Choose(11);
