@@ -11,6 +11,8 @@ screen5/  picture files of 0, 7, 31, 32, 27143, 30375, 32775 and 40000 bytes
           selector byte of piq-fuzz-screen5; the 27143-byte one also as .SR5
           with its 256-byte .PL5, and one in another palette bank.
 script/   scripts of the kinds the tests run.
+convert/  small pictures of every type piq-convert reads (Pillow), each with
+          the selector byte of piq-fuzz-convert behind it.
 The files are kept in the repository; run this again after a change to the
 samples or to the input layout of a target.
 """
@@ -65,6 +67,22 @@ def main():
     palettes = bytes((i * 29) % 256 & 0x77 for i in range(256))
     write("screen5", "sr5-27143", bytes([1, 0x00, 0x01]) + palettes + screen_file(27143))
     write("screen5", "ge5-bank176-27175", bytes([3 << 1]) + screen_file(27175))
+
+    # piq-fuzz-convert: the selector is the last byte, the type's index.
+    from PIL import Image
+    im = Image.new("RGB", (40, 30))
+    im.putdata([((x * 37) % 256, (y * 53) % 256, (x * y) % 256) for y in range(30) for x in range(40)])
+    with tempfile.TemporaryDirectory() as tmp:
+        for index, (ext, picture) in enumerate([("png", im), ("jpg", im), ("bmp", im.convert("P")),
+                                                 ("gif", im.convert("P")), ("tga", im), ("pcx", im.convert("P"))]):
+            path = os.path.join(tmp, "x." + ext)
+            picture.save(path)
+            write("convert", "pic." + ext, open(path, "rb").read() + bytes([index]))
+        im.convert("P").save(os.path.join(tmp, "p.png"))
+        write("convert", "palette.png", open(os.path.join(tmp, "p.png"), "rb").read() + bytes([0]))
+    write("convert", "pic.ge5", screen_file(27175) + bytes([6]))
+    write("convert", "pic.sr5", screen_file(32775) + bytes([7]))
+    write("convert", "six.gpl", b"GIMP Palette\nName: six\n#\n0 0 0\tblack\n255 255 255\twhite\n" + bytes([8]))
 
     scripts = {
         "run.txt": "frames 1\nkey enter\nframes 400\nshot start.png\npage 0 art.png\nkey escape\nframes 20\n",

@@ -28,7 +28,7 @@ echo "== Fuzz targets ($dir/, $seconds s each)"
 mkdir -p "$dir"
 if ! { CC=clang CXX=clang++ cmake -S . -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
          -DPIQ_FUZZ=ON -DPIQ_SDL=OFF -DPIQ_BENCH=OFF &&
-       cmake --build "$dir" -j"$jobs" --target piq-fuzz-pcx piq-fuzz-screen5 piq-fuzz-script; } >"$dir/build.log" 2>&1; then
+       cmake --build "$dir" -j"$jobs" --target piq-fuzz-pcx piq-fuzz-screen5 piq-fuzz-script piq-fuzz-convert; } >"$dir/build.log" 2>&1; then
   tail -30 "$dir/build.log" >&2
   echo "fuzz.sh: the fuzz build failed (log: $dir/build.log)" >&2
   exit 1
@@ -36,7 +36,7 @@ fi
 
 status=0
 # target, seed directory, longest input
-for run in "pcx pcx 80000" "screen5 screen5 80000" "script script 4096"; do
+for run in "pcx pcx 80000" "screen5 screen5 80000" "script script 4096" "convert convert 80000"; do
   set -- $run
   work="$dir/fuzz-run/$1"
   rm -rf "$work"
