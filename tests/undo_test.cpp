@@ -57,6 +57,22 @@ class UndoTable : public UndoRun {
   }
   // A picture file for the load: a pattern of all 16 colours and a palette
   // unlike the start-up one.
+  // A 256-colour PCX of stripes in eight colours.
+  void WritePcx(const char* name) {
+    std::vector<uint8_t> f(128, 0);
+    f[0] = 10, f[1] = 5, f[2] = 1, f[3] = 8;
+    f[8] = 255, f[10] = 211;  // 256 x 212
+    f[65] = 1, f[66] = 0, f[67] = 1, f[68] = 1;
+    for (int y = 0; y < 212; ++y)
+      for (int x = 0; x < 256; ++x) {
+        f.push_back(0xC1);
+        f.push_back(static_cast<uint8_t>(((x + y) / 16) % 8));
+      }
+    f.push_back(0x0C);
+    for (int i = 0; i < 256; ++i)
+      for (int c = 0; c < 3; ++c) f.push_back(static_cast<uint8_t>(((i + 1) * (c * 3 + 5) * 37) & 0xFF));
+    std::ofstream(dir_ / name, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), f.size());
+  }
   void WriteGe5(const char* name) {
     std::vector<uint8_t> f(BsaveHeader, BsaveHeader + kBsaveHeaderSize);
     for (int y = 0; y < kScreen5Lines; ++y)
@@ -74,6 +90,7 @@ class UndoTable : public UndoRun {
 
 TEST_F(UndoTable, EveryKindOfChangeIsOneStepUndoneAndRedoneByteForByte) {
   WriteGe5("PIC1.GE5");
+  WritePcx("PIC2.PCX");
   const std::vector<Case> cases = {
       {"freehand stroke", true, [&] { Choose(0); PickColour(9); Stroke(50, 100, 3, 2, 12); }},
       {"a run of repeated lines", true,
@@ -168,6 +185,16 @@ TEST_F(UndoTable, EveryKindOfChangeIsOneStepUndoneAndRedoneByteForByte) {
          Choose(14);
          Key("enter");
          Type("pic1");
+         Key("enter");
+         Click(145, 163);  // Load
+         Idle(30);
+       }},
+      {"a PCX picture taken in", true,
+       [&] {
+         Choose(14);
+         Click(89, 157);  // the .PCX type
+         Key("enter");
+         Type("pic2");
          Key("enter");
          Click(145, 163);  // Load
          Idle(30);
