@@ -30,8 +30,12 @@ void Out(uint16_t port, uint8_t value) {
 }
 
 void OutW(uint16_t port, uint16_t value) {
-  Out(port, Lo(value));
-  Out(static_cast<uint16_t>(port + 1), Hi(value));
+  Machine& m = Current();
+  if (m.port_writes) {
+    m.port_writes->emplace_back(port, Lo(value));
+    m.port_writes->emplace_back(static_cast<uint16_t>(port + 1), Hi(value));
+  }
+  m.vga.OutW(port, value);
 }
 
 uint8_t In(uint16_t port) { return Current().vga.In(port); }
@@ -43,6 +47,16 @@ void WriteWindow(uint16_t offset, uint8_t value) { Current().vga.WriteWindow(off
 void MoveWindow(uint16_t dest, uint16_t src, uint16_t count) {
   Current().vga.MoveWindow(dest, src, count);
 }
+
+void ReadWindowRun(uint16_t offset, uint8_t* dest, uint16_t count) {
+  Current().vga.ReadWindowRun(offset, dest, count);
+}
+
+void WriteWindowRun(uint16_t offset, const uint8_t* src, uint16_t count) {
+  Current().vga.WriteWindowRun(offset, src, count);
+}
+
+void FillWindow(uint16_t offset, uint8_t value, uint16_t count) { Current().vga.FillWindow(offset, value, count); }
 
 void Interrupt(uint8_t vector, Regs& regs) {
   Machine& m = Current();

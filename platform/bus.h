@@ -33,6 +33,13 @@ void WriteWindow(uint16_t offset, uint8_t value);
 // of the single reads and writes (latches included); the card takes whole
 // runs at once where it can, which is what makes latch copies cheap.
 void MoveWindow(uint16_t dest, uint16_t src, uint16_t count);
+// REP MOVSB and REP STOSB between main memory and the window: count bytes
+// read from offset + i into dest[i], count bytes src[i] written to
+// offset + i, count writes of value; forward, offsets wrapping at 64 KB.
+// The effect is that of the single accesses, latches included.
+void ReadWindowRun(uint16_t offset, uint8_t* dest, uint16_t count);
+void WriteWindowRun(uint16_t offset, const uint8_t* src, uint16_t count);
+void FillWindow(uint16_t offset, uint8_t value, uint16_t count);
 
 // Software interrupts: 10h video and VESA BIOS, 16h keyboard BIOS,
 // 33h mouse driver. (MS-DOS services are typed calls in dos.h.)

@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint64_t kNsPerSecond = 1000000000ull;
 constexpr uint32_t kDisplayAddressMask = 0xFFFF;  // the CRTC address counter has 16 bits
+constexpr uint8_t kGcMask[gc::kCount] = {0x0F, 0x0F, 0x0F, 0x1F, 0x03, 0x7B, 0x0F, 0x0F, 0xFF};
 
 // The part of the mode that places retraces in time: a change moves the
 // frame grid, as a monitor resynchronises to a new signal.
@@ -60,15 +61,21 @@ uint64_t Vga::NextRetraceStartAfter(uint64_t ns) const {
   return TimeOfDot(target);
 }
 
+bool Vga::LatchPending() const {
+  return latched_start_ != crtc::DisplayStart(regs_.crtc) || latched_line_compare_ != crtc::LineCompare(regs_.crtc) ||
+         latched_preset_ != mode_.preset_row_scan;
+}
+
 void Vga::Latch() {
+  if (LatchPending()) Changed();
   latched_start_ = crtc::DisplayStart(regs_.crtc);
   latched_line_compare_ = crtc::LineCompare(regs_.crtc);
   latched_preset_ = static_cast<uint8_t>(mode_.preset_row_scan);
 }
 
-// Every register access comes here first. Registers have not changed since
-// the last call, so a retrace the clock has passed in between (a delay)
-// latched exactly what they hold now.
+// Every access to a latched or timing register comes here first. Those
+// registers have not changed since the last call, so a retrace the clock
+// has passed in between (a delay) latched exactly what they hold now.
 void Vga::Sync() {
   const uint64_t now = m_.now_ns();
   if (now < next_retrace_ns_) return;
@@ -123,6 +130,12 @@ uint8_t Vga::InputStatus() {
   return value;
 }
 
+uint64_t Vga::ChangeCount() const {
+  // A retrace the clock has passed shows the registers as they are, before
+  // any access has latched them: that change is counted already.
+  return changes_ + (m_.now_ns() >= next_retrace_ns_ && LatchPending() ? 1 : 0);
+}
+
 uint16_t Vga::LatchedDisplayStart() const {
   return m_.now_ns() >= next_retrace_ns_ ? crtc::DisplayStart(regs_.crtc) : latched_start_;
 }
@@ -147,6 +160,7 @@ void Vga::LoadMode(const VgaRegisters& regs, uint8_t bios_mode) {
   latches_ = 0;
   mode_ = VideoMode::FromRegisters(regs_);
   RebuildWriteUnit();
+  Changed();
   // The monitor synchronises to the new signal: a frame begins now.
   Reanchor();
   Latch();
@@ -155,6 +169,7 @@ void Vga::LoadMode(const VgaRegisters& regs, uint8_t bios_mode) {
 void Vga::ClearPlanes(uint32_t count, uint8_t value) {
   const size_t bytes = std::min<size_t>(static_cast<size_t>(count) * 4, vram_.size());
   std::memset(vram_.data(), value, bytes);
+  Changed();
 }
 
 bool Vga::SetWindowPosition(uint16_t position) {
@@ -168,26 +183,32 @@ bool Vga::SetWindowPosition(uint16_t position) {
 // ---------------------------------------------------------------------------
 // Ports
 
-void Vga::Out(uint16_t port, uint8_t value) {
+void Vga::OutSlow(uint16_t port, uint8_t value) {
   Sync();
   switch (port) {
     case 0x3C0:
     case 0x3C1:  // the mode set writes attribute values here: it acts as 3C0h
       if (!attr_flip_data_) {
-        attr_address_ = value & (attr::kAddressIndex | attr::kAddressPaletteSource);
+        const uint8_t address = value & (attr::kAddressIndex | attr::kAddressPaletteSource);
+        if ((address ^ attr_address_) & attr::kAddressPaletteSource) Changed();
+        attr_address_ = address;
       } else {
         WriteAttr(value);
       }
       attr_flip_data_ = !attr_flip_data_;
       break;
     case 0x3C2: {
+      if (regs_.misc != value) Changed();
       regs_.misc = value;
       UpdateMode();
       break;
     }
     case 0x3C4: seq_index_ = value; break;
     case 0x3C5: WriteSeq(seq_index_, value); break;
-    case 0x3C6: pel_mask_ = value; break;
+    case 0x3C6:
+      if (pel_mask_ != value) Changed();
+      pel_mask_ = value;
+      break;
     case 0x3C7:
       dac_read_index_ = value;
       dac_read_component_ = 0;
@@ -238,6 +259,7 @@ void Vga::WriteSeq(uint8_t index, uint8_t value) {
   value &= kMask[index];
   if (regs_.seq[index] == value) return;
   regs_.seq[index] = value;
+  if (index != seq::kMapMask) Changed();
   // Clocking and memory mode change the mode (dot width, screen, chain-4);
   // the map mask is read at each write.
   if (index == seq::kClocking || index == seq::kMemoryMode) UpdateMode();
@@ -254,6 +276,7 @@ void Vga::WriteCrtc(uint8_t index, uint8_t value) {
   const uint8_t changed = regs_.crtc[index] ^ value;
   if (!changed) return;
   regs_.crtc[index] = value;
+  Changed();
   // Display start and line compare reach the monitor at the next retrace
   // (Sync latches them); the geometry and the timing take effect now.
   switch (index) {
@@ -269,12 +292,21 @@ void Vga::WriteCrtc(uint8_t index, uint8_t value) {
 
 void Vga::WriteGc(uint8_t index, uint8_t value) {
   if (index >= gc::kCount) return;
-  static constexpr uint8_t kMask[gc::kCount] = {0x0F, 0x0F, 0x0F, 0x1F, 0x03, 0x7B, 0x0F, 0x0F, 0xFF};
-  value &= kMask[index];
+  if (AccessRegister(index)) return WriteGcAccess(index, value);
+  value &= kGcMask[index];
   if (regs_.gc[index] == value) return;
   regs_.gc[index] = value;
   RebuildWriteUnit();
-  if (index == gc::kMode || index == gc::kMisc) UpdateMode();
+  UpdateMode();  // mode and miscellaneous: shift mode, graphics, memory map
+  Changed();
+}
+
+void Vga::WriteGcAccess(uint8_t index, uint8_t value) {
+  value &= kGcMask[index];
+  if (regs_.gc[index] == value) return;
+  regs_.gc[index] = value;
+  // Read map, colour compare and don't care are read at each window read.
+  if (index != gc::kReadMapSelect && index != gc::kColorCompare && index != gc::kColorDontCare) RebuildWriteUnit();
 }
 
 void Vga::WriteAttr(uint8_t value) {
@@ -288,6 +320,7 @@ void Vga::WriteAttr(uint8_t value) {
   }
   if (regs_.attr[index] == value) return;
   regs_.attr[index] = value;
+  Changed();
   if (index == attr::kModeControl) UpdateMode();
 }
 
@@ -305,6 +338,7 @@ void Vga::WriteDacData(uint8_t value) {
   dac_pending_[dac_write_component_] = value & 0x3F;
   if (++dac_write_component_ < 3) return;
   dac_write_component_ = 0;
+  if (dac_[dac_write_index_] != dac_pending_) Changed();
   dac_[dac_write_index_] = dac_pending_;
   ++dac_write_index_;
 }
@@ -319,6 +353,7 @@ uint8_t Vga::ReadDacData() {
 }
 
 void Vga::SetDac(int index, uint8_t r, uint8_t g, uint8_t b) {
+  Changed();
   dac_[index & 0xFF] = {static_cast<uint8_t>(r & 0x3F), static_cast<uint8_t>(g & 0x3F),
                         static_cast<uint8_t>(b & 0x3F)};
 }
@@ -339,6 +374,7 @@ uint8_t Vga::PlaneAt(int plane, uint32_t address) const {
 void Vga::SetPlaneAt(int plane, uint32_t address, uint8_t value) {
   if (address >= PlaneBytes()) return;
   vram_[static_cast<size_t>(address) * 4 + (plane & 3)] = value;
+  Changed();
 }
 
 namespace {
@@ -353,16 +389,8 @@ void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 }  // namespace
 
-// Only the A0000h..AFFFFh window is modelled; a memory map at B0000h or
-// B8000h (the text modes) leaves it unanswered.
-static bool WindowDecoded(const VgaRegisters& r) {
-  if (!(r.misc & misc::kRamEnable)) return false;
-  const int map = (r.gc[gc::kMisc] & gc::kMiscMemoryMap) >> 2;
-  return map <= 1;
-}
-
 uint8_t Vga::ReadWindow(uint16_t offset) {
-  if (!WindowDecoded(regs_)) return 0xFF;
+  if (!mode_.window) return 0xFF;
   uint64_t address;
   int plane;
   if (mode_.chain4) {
@@ -381,7 +409,7 @@ uint8_t Vga::ReadWindow(uint16_t offset) {
 }
 
 void Vga::WriteWindow(uint16_t offset, uint8_t value) {
-  if (!WindowDecoded(regs_)) return;
+  if (!mode_.window) return;
   uint64_t address;
   uint8_t planes = regs_.seq[seq::kMapMask];
   if (mode_.chain4) {
@@ -394,6 +422,7 @@ void Vga::WriteWindow(uint16_t offset, uint8_t value) {
   if (address >= PlaneBytes()) return;
   uint8_t* p = &vram_[address * 4];
   Store32(p, WritePlanes(Load32(p), WriteModeData(write_unit_, value, latches_), planes));
+  Changed();
 }
 
 void Vga::MoveWindow(uint16_t dest, uint16_t src, uint16_t count) {
@@ -402,7 +431,7 @@ void Vga::MoveWindow(uint16_t dest, uint16_t src, uint16_t count) {
   // write stores them unchanged, so a run of bytes moves as a run of 32-bit
   // words. Everything else (and runs that wrap the 64 KB offsets, leave the
   // memory or overlap forward) takes the byte-by-byte path.
-  const bool latch_copy = WindowDecoded(regs_) && !mode_.chain4 && !(regs_.gc[gc::kMode] & gc::kModeRead) &&
+  const bool latch_copy = mode_.window && !mode_.chain4 && !(regs_.gc[gc::kMode] & gc::kModeRead) &&
                           write_unit_.mode == 1 && (regs_.seq[seq::kMapMask] & 0x0F) == 0x0F;
   if (latch_copy && count > 0 && uint32_t{src} + count <= 0x10000 && uint32_t{dest} + count <= 0x10000) {
     const uint64_t from = window_base_ / 4 + src;
@@ -411,6 +440,7 @@ void Vga::MoveWindow(uint16_t dest, uint16_t src, uint16_t count) {
     if (from + count <= PlaneBytes() && to + count <= PlaneBytes() && !overlaps_forward) {
       std::memmove(&vram_[to * 4], &vram_[from * 4], static_cast<size_t>(count) * 4);
       latches_ = Load32(&vram_[(from + count - 1) * 4]);
+      Changed();
       return;
     }
   }
@@ -418,6 +448,56 @@ void Vga::MoveWindow(uint16_t dest, uint16_t src, uint16_t count) {
     const uint8_t v = ReadWindow(static_cast<uint16_t>(src + i));
     WriteWindow(static_cast<uint16_t>(dest + i), v);
   }
+}
+
+bool Vga::PlainWrites() const {
+  return mode_.window && !mode_.chain4 && write_unit_.mode == 0 && write_unit_.rotate == 0 &&
+         write_unit_.function == 0 && write_unit_.enable_set_reset == 0 && write_unit_.bit_mask == 0xFF;
+}
+
+// The runs take the short way when they are plain planar accesses that stay
+// inside the 64 KB of offsets and the memory; anything else goes access by
+// access.
+void Vga::ReadWindowRun(uint16_t offset, uint8_t* dest, uint16_t count) {
+  const uint64_t first = window_base_ / 4 + offset;
+  if (count > 0 && mode_.window && !mode_.chain4 && !(regs_.gc[gc::kMode] & gc::kModeRead) &&
+      uint32_t{offset} + count <= 0x10000 && first + count <= PlaneBytes()) {
+    const uint8_t* src = &vram_[first * 4 + (regs_.gc[gc::kReadMapSelect] & 3)];
+    for (uint32_t i = 0; i < count; ++i) dest[i] = src[4 * i];
+    latches_ = Load32(&vram_[(first + count - 1) * 4]);
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) dest[i] = ReadWindow(static_cast<uint16_t>(offset + i));
+}
+
+void Vga::WriteWindowRun(uint16_t offset, const uint8_t* src, uint16_t count) {
+  const uint64_t first = window_base_ / 4 + offset;
+  if (count > 0 && PlainWrites() && uint32_t{offset} + count <= 0x10000 && first + count <= PlaneBytes()) {
+    uint8_t* to = &vram_[first * 4];
+    for (int p = 0; p < 4; ++p)
+      if (regs_.seq[seq::kMapMask] & (1 << p))
+        for (uint32_t i = 0; i < count; ++i) to[4 * i + p] = src[i];
+    Changed();
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) WriteWindow(static_cast<uint16_t>(offset + i), src[i]);
+}
+
+void Vga::FillWindow(uint16_t offset, uint8_t value, uint16_t count) {
+  const uint64_t first = window_base_ / 4 + offset;
+  if (count > 0 && PlainWrites() && uint32_t{offset} + count <= 0x10000 && first + count <= PlaneBytes()) {
+    uint8_t* to = &vram_[first * 4];
+    const uint8_t planes = regs_.seq[seq::kMapMask] & 0x0F;
+    if (planes == 0x0F) {
+      std::memset(to, value, static_cast<size_t>(count) * 4);
+    } else {
+      const uint32_t m = PlaneMask(planes), v = Broadcast(value) & m;
+      for (uint32_t i = 0; i < count; ++i) Store32(to + 4 * i, (Load32(to + 4 * i) & ~m) | v);
+    }
+    Changed();
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) WriteWindow(static_cast<uint16_t>(offset + i), value);
 }
 
 // ---------------------------------------------------------------------------

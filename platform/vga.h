@@ -178,6 +178,7 @@ struct VideoMode {
   bool shift256 = false;      // one plane byte per pixel
   bool color8bit = false;     // attribute controller pairs 4-bit values into 8-bit pixels
   bool shown = false;         // screen on, sync on (the palette source is not a register)
+  bool window = false;        // CPU accesses at A0000h..AFFFFh reach video memory
   // Word addressing: the display reads plane byte (counter << 1) with bit 13
   // or 15 of the counter as bit 0. Byte and doubleword addressing read the
   // counter as it is, doubleword because chained CPU addresses are packed
@@ -228,6 +229,9 @@ constexpr VideoMode VideoMode::FromRegisters(const VgaRegisters& r) {
   v.color8bit = (r.attr[attr::kModeControl] & attr::kMode8Bit) != 0;
   v.shown = (r.seq[seq::kClocking] & seq::kClockingScreenOff) == 0 &&
             (r.crtc[crtc::kModeControl] & crtc::kModeSyncEnable) != 0;
+  // Only the A0000h window is modelled; a memory map at B0000h or B8000h
+  // (the text modes) leaves it unanswered.
+  v.window = (r.misc & misc::kRamEnable) != 0 && ((r.gc[gc::kMisc] & gc::kMiscMemoryMap) >> 2) <= 1;
   v.word_addressing = !(r.crtc[crtc::kModeControl] & crtc::kModeByte) && !(r.crtc[crtc::kUnderline] & crtc::kUnderlineDword);
   v.word_wrap13 = (r.crtc[crtc::kModeControl] & crtc::kModeWrap15) == 0;
   v.offset = r.crtc[crtc::kOffset];
@@ -339,8 +343,10 @@ class Vga {
 
   explicit Vga(Machine& m);
 
-  // Ports 3C0h..3DAh.
+  // Ports 3C0h..3DAh. OutW is a 16-bit write: the low byte to port, the
+  // high byte to port + 1.
   void Out(uint16_t port, uint8_t value);
+  void OutW(uint16_t port, uint16_t value);
   uint8_t In(uint16_t port);
 
   // The 64 KB CPU window at A0000h.
@@ -348,6 +354,12 @@ class Vga {
   void WriteWindow(uint16_t offset, uint8_t value);
   // count window bytes moved forward from src to dest, each read then written.
   void MoveWindow(uint16_t dest, uint16_t src, uint16_t count);
+  // String moves between main memory and the window, offsets wrapping at
+  // 64 KB: count single reads into dest, count single writes from src, count
+  // writes of one value. The effect is that of the single accesses.
+  void ReadWindowRun(uint16_t offset, uint8_t* dest, uint16_t count);
+  void WriteWindowRun(uint16_t offset, const uint8_t* src, uint16_t count);
+  void FillWindow(uint16_t offset, uint8_t value, uint16_t count);
 
   // A BIOS mode set: every register from the table, window at 0, a new frame
   // grid from now. bios_mode is what Mode() reports afterwards.
@@ -368,6 +380,11 @@ class Vga {
   double FrameRateHz() const;
   uint64_t FramePeriodNs() const;
   uint8_t Mode() const { return bios_mode_; }
+  // Moves on with every change that can alter what ComposeFrame makes:
+  // video memory written, the DAC, the registers that shape the picture, a
+  // retrace taking new display start, split or row scan. Equal counts mean
+  // an equal frame (the count may move without the frame changing).
+  uint64_t ChangeCount() const;
   const VideoMode& CurrentMode() const { return mode_; }
   const VgaRegisters& Registers() const { return regs_; }
 
@@ -385,12 +402,29 @@ class Vga {
   uint8_t PlaneAt(int plane, uint32_t address) const;
   void SetPlaneAt(int plane, uint32_t address, uint8_t value);
   uint32_t Latches() const { return latches_; }
+  // Video memory as stored, packed: byte b of plane p at [4 * b + p].
+  const uint8_t* MemoryData() const { return vram_.data(); }
 
   // What the monitor took at the start of the current frame.
   uint16_t LatchedDisplayStart() const;
   uint16_t LatchedLineCompare() const;
 
  private:
+  // The registers the pixel paths write between window accesses: none of
+  // them is latched by the monitor, moves its timing or shapes the picture.
+  static constexpr bool AccessRegister(uint8_t gc_index) {
+    return gc_index <= gc::kReadMapSelect || gc_index == gc::kColorDontCare || gc_index == gc::kBitMask;
+  }
+  void OutSlow(uint16_t port, uint8_t value);
+  void WriteMapMask(uint8_t value) { regs_.seq[seq::kMapMask] = value & 0x0F; }
+  void WriteGcAccess(uint8_t index, uint8_t value);
+  void Changed() { ++changes_; }
+  bool LatchPending() const;  // a retrace would latch values other than those latched
+  // Plain planar host writes: write mode 0, no rotation, no set/reset, no
+  // ALU function, all bits from the host. Then every enabled plane takes the
+  // host byte as it is.
+  bool PlainWrites() const;
+
   void Sync();  // catch up with retraces the clock has passed
   void Latch();
   void Reanchor();
@@ -436,6 +470,39 @@ class Vga {
   uint16_t latched_start_ = 0;
   uint16_t latched_line_compare_ = 0x3FF;
   uint8_t latched_preset_ = 0;
+
+  uint64_t changes_ = 0;
 };
+
+// The hot ports are tested first, one by one, so that the alternating
+// index and data writes of the pixel paths never go through the dispatch
+// of all ports (nor the clock test, which only latched registers need).
+inline void Vga::Out(uint16_t port, uint8_t value) {
+  if (port == 0x3C5 && seq_index_ == seq::kMapMask) return WriteMapMask(value);
+  if (port == 0x3CF && AccessRegister(gc_index_)) return WriteGcAccess(gc_index_, value);
+  if (port == 0x3C4) {
+    seq_index_ = value;
+    return;
+  }
+  if (port == 0x3CE) {
+    gc_index_ = value;
+    return;
+  }
+  OutSlow(port, value);
+}
+
+inline void Vga::OutW(uint16_t port, uint16_t value) {
+  const uint8_t index = static_cast<uint8_t>(value), data = static_cast<uint8_t>(value >> 8);
+  if (port == 0x3C4 && index == seq::kMapMask) {
+    seq_index_ = index;
+    return WriteMapMask(data);
+  }
+  if (port == 0x3CE && AccessRegister(index)) {
+    gc_index_ = index;
+    return WriteGcAccess(index, data);
+  }
+  Out(port, index);
+  Out(static_cast<uint16_t>(port + 1), data);
+}
 
 }  // namespace pc
