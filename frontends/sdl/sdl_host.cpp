@@ -196,16 +196,24 @@ void SdlHost::PumpEvents(pc::Machine& m) {
 
 void SdlHost::Present(pc::Machine& m, bool force) {
   if (!window_) return;
-  m.vga.ComposeFrame(frame_.data());
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   const ViewRect view = FitScreen(out_w, out_h, settings_.aspect, kScreen);
   if (view.w != view_.w || view.h != view_.h || view.x != view_.x || view.y != view_.y) force = true;
   view_ = view;
-  // An unchanged frame is not sent again: idle, the loop costs one compose
-  // and one compare per frame, not a full present.
-  if (!force && frame_ == shown_) return;
-  shown_.swap(frame_);
+  // Idle, nothing the picture depends on moves: the frame on show is still
+  // the right one and is neither composed nor compared again. A frame that
+  // comes out as the one on show is not sent again either.
+  const uint64_t changes = m.vga.ChangeCount();
+  const bool changed = !composed_ || changes != composed_changes_;
+  if (!changed && !force) return;
+  if (changed) {
+    m.vga.ComposeFrame(frame_.data());
+    composed_ = true;
+    composed_changes_ = changes;
+    if (!force && frame_ == shown_) return;
+    shown_.swap(frame_);
+  }
   SDL_UpdateTexture(texture_, nullptr, shown_.data(), kScreen * static_cast<int>(sizeof(uint32_t)));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

@@ -49,6 +49,8 @@ class SdlHost : public pc::Host {
   bool fullscreen_ = false;
   bool redraw_ = true;
   std::vector<uint32_t> frame_, shown_;
+  bool composed_ = false;          // shown_ holds a composed frame
+  uint64_t composed_changes_ = 0;  // the card's change count when it was composed
   ViewRect view_;
   MickeyScaler mickeys_x_, mickeys_y_;
   // Left, right, middle: each change held for two frames, so that a click
