@@ -1,15 +1,16 @@
 // CopyPage, the latch copy of a whole page (16 KB per plane through the CPU
 // window, one read and one write per plane byte), against a memcpy of the
 // 64 KB it moves. The ratio is what the emulated card's window path costs
-// over the plain move of the same bytes (target: at most 4).
+// over the plain move of the same bytes (target: at most 4). The memcpy's
+// buffers lie a fixed distance apart (bench/anchor.h), so the anchor does
+// not swing with where the allocator puts them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstring>
 #include <memory>
-#include <vector>
 
 #include "bench/alternate.h"
+#include "bench/anchor.h"
 #include "display/pages.h"
 #include "display/vga_mode.h"
 #include "platform/bus.h"
@@ -44,10 +45,10 @@ void BM_CopyPage(benchmark::State& state) {
 BENCHMARK(BM_CopyPage);
 
 void BM_Memcpy64K(benchmark::State& state) {
-  std::vector<uint8_t> in(kPageBytes, 0x5A), out(kPageBytes);
+  AnchorBuffers anchor(kPageBytes);
   for (auto _ : state) {
-    std::memcpy(out.data(), in.data(), kPageBytes);
-    benchmark::DoNotOptimize(out.data());
+    anchor.Copy();
+    benchmark::DoNotOptimize(anchor.Destination());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kPageBytes);
@@ -58,12 +59,12 @@ BENCHMARK(BM_Memcpy64K);
 // counters: ratio = CopyPage time / memcpy time.
 void BM_CopyPageToMemcpyRatio(benchmark::State& state) {
   CopyRig rig;
-  std::vector<uint8_t> in(kPageBytes, 0x5A), out(kPageBytes);
+  AnchorBuffers anchor(kPageBytes);
   TimeAlternately(
       state, "copypage", [] { CopyPage(0, 1); }, "memcpy",
       [&] {
-        std::memcpy(out.data(), in.data(), kPageBytes);
-        benchmark::DoNotOptimize(out.data());
+        anchor.Copy();
+        benchmark::DoNotOptimize(anchor.Destination());
       });
 }
 BENCHMARK(BM_CopyPageToMemcpyRatio);

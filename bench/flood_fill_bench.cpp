@@ -1,16 +1,19 @@
 // Flood fill over the whole 256 x 256 page: a uniform page (256 long runs)
 // and the worst shapes for the run bookkeeping (one-pixel corridors, 32768
-// runs chained one after the other), against a plain loop that writes the
-// same number of pixels through PutPixel. The goal: the worst fill within
-// one frame of the mode (15.5 ms) on one core.
+// runs chained one after the other, a comb of 128 teeth), the pictures of
+// bench/pictures.h, against a plain loop that writes the same number of
+// pixels through PutPixel. The goal: the worst fill within one frame of the
+// mode (15.5 ms) on one core; bench/compare.py sets the fills against
+// OpenCV's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <random>
+#include <string>
 #include <vector>
 
+#include "bench/pictures.h"
 #include "display/blocks.h"
 #include "display/pages.h"
 #include "display/vga_mode.h"
@@ -21,7 +24,7 @@
 
 namespace {
 
-constexpr uint8_t kA = 128, kB = 137, kWall = 129;
+using namespace bench_pictures;
 
 struct Pc {
   testpc::QuietPc quiet;
@@ -31,48 +34,9 @@ struct Pc {
   }
 };
 
-using Picture = std::vector<uint8_t>;
-
 void Put(const Picture& p) {
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) PutPixel(int16_t(x), int16_t(y), p[y * 256 + x]);
-}
-
-Picture VerticalSerpentine() {
-  Picture p(65536, kA);
-  for (int x = 1; x < 256; x += 2)
-    for (int y = 0; y < 256; ++y) p[y * 256 + x] = kWall;
-  for (int x = 1; x < 256; x += 2) p[((x / 2) % 2 == 0 ? 255 : 0) * 256 + x] = kA;
-  return p;
-}
-
-Picture Maze() {
-  Picture p(65536, kWall);
-  std::mt19937 rng(12345);
-  std::vector<bool> seen(128 * 128, false);
-  std::vector<std::pair<int, int>> stack = {{0, 0}};
-  seen[0] = true;
-  p[0] = kA;
-  while (!stack.empty()) {
-    auto [cx, cy] = stack.back();
-    int nx[4], ny[4], n = 0;
-    const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
-    for (int k = 0; k < 4; ++k) {
-      const int x = cx + dx[k], y = cy + dy[k];
-      if (x < 0 || x > 127 || y < 0 || y > 127 || seen[y * 128 + x]) continue;
-      nx[n] = x, ny[n] = y, ++n;
-    }
-    if (n == 0) {
-      stack.pop_back();
-      continue;
-    }
-    const int k = int(rng() % n);
-    seen[ny[k] * 128 + nx[k]] = true;
-    p[(cy + ny[k]) * 256 + cx + nx[k]] = kA;
-    p[(2 * ny[k]) * 256 + 2 * nx[k]] = kA;
-    stack.push_back({nx[k], ny[k]});
-  }
-  return p;
 }
 
 int CountOf(const Picture& p, uint8_t c) {
@@ -115,9 +79,9 @@ void RunFill(benchmark::State& state, const Picture& picture, int x, int y) {
   state.counters["fill_over_plain"] = fill / plain;
 }
 
-void BM_FloodFillWholePage(benchmark::State& state) { RunFill(state, Picture(65536, kA), 100, 100); }
-void BM_FloodFillSerpentine(benchmark::State& state) { RunFill(state, VerticalSerpentine(), 0, 0); }
-void BM_FloodFillMaze(benchmark::State& state) { RunFill(state, Maze(), 0, 0); }
+void BM_FloodFill(benchmark::State& state, const FillPicture& picture) {
+  RunFill(state, picture.make(), picture.x, picture.y);
+}
 
 void BM_PutPixelLoop(benchmark::State& state) {
   Pc pc;
@@ -130,11 +94,15 @@ void BM_PutPixelLoop(benchmark::State& state) {
   state.counters["pixels"] = pixels;
 }
 
+// BM_FloodFillWholePage, BM_FloodFillSerpentine, BM_FloodFillMaze, BM_FloodFillComb.
+const int kRegistered = [] {
+  for (const FillPicture& p : kFillPictures)
+    benchmark::RegisterBenchmark((std::string("BM_FloodFill") + p.name).c_str(),
+                                 [&p](benchmark::State& state) { BM_FloodFill(state, p); })
+        ->Unit(benchmark::kMillisecond);
+  return 0;
+}();
+
 }  // namespace
 
-BENCHMARK(BM_FloodFillWholePage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloodFillSerpentine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloodFillMaze)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PutPixelLoop)->Arg(65536)->Arg(32896)->Arg(32767)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

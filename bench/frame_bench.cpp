@@ -1,14 +1,16 @@
 // Composing one monitor frame of the tweaked mode against a plain copy of
 // the same number of output bytes (256 x 256 x 4). The ratio is what the
-// front ends pay per frame over the least any presentation costs.
+// front ends pay per frame over the least any presentation costs. The
+// copy's buffers lie a fixed distance apart (bench/anchor.h), so the anchor
+// does not swing with where the allocator puts them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "bench/alternate.h"
+#include "bench/anchor.h"
 #include "platform/bus.h"
 #include "platform/machine.h"
 #include "tests/test_machine.h"
@@ -44,10 +46,10 @@ void BM_ComposeFrame(benchmark::State& state) {
 BENCHMARK(BM_ComposeFrame);
 
 void BM_PlainCopy(benchmark::State& state) {
-  std::vector<uint32_t> in(kPixels, 0x123456), out(kPixels);
+  AnchorBuffers anchor(kPixels * 4);
   for (auto _ : state) {
-    std::memcpy(out.data(), in.data(), kPixels * 4);
-    benchmark::DoNotOptimize(out.data());
+    anchor.Copy();
+    benchmark::DoNotOptimize(anchor.Destination());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kPixels * 4);
@@ -58,7 +60,8 @@ BENCHMARK(BM_PlainCopy);
 // counters: ratio = compose time / copy time (target: at most 4).
 void BM_ComposeToCopyRatio(benchmark::State& state) {
   Rig rig;
-  std::vector<uint32_t> in(kPixels, 0x123456), out(kPixels);
+  std::vector<uint32_t> out(kPixels);
+  AnchorBuffers anchor(kPixels * 4);
   TimeAlternately(
       state, "compose",
       [&] {
@@ -67,8 +70,8 @@ void BM_ComposeToCopyRatio(benchmark::State& state) {
       },
       "copy",
       [&] {
-        std::memcpy(out.data(), in.data(), kPixels * 4);
-        benchmark::DoNotOptimize(out.data());
+        anchor.Copy();
+        benchmark::DoNotOptimize(anchor.Destination());
       });
 }
 BENCHMARK(BM_ComposeToCopyRatio);

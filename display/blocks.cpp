@@ -1,6 +1,7 @@
 #include "display/blocks.h"
 
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -209,6 +210,62 @@ void PutPixel(int16_t x, int16_t y, uint8_t colour) {
   if (!InWindow(a)) return;
   MapMask(static_cast<uint8_t>(1 << (x & 3)));
   pc::WriteWindow(static_cast<uint16_t>(a), colour);
+}
+
+void PutRow(int16_t x1, int16_t y, int16_t x2, const uint8_t* pixels) {
+  if (x1 >= x2) return;
+  const int32_t row = PageOffset + y * 64;
+  uint8_t bytes[64];
+  // The plane of the last pixel goes last, so its map mask is the one left.
+  for (int k = 1; k <= 4; ++k) {
+    const int plane = (x2 - 1 + k) & 3;
+    const int first = x1 + ((plane - x1) & 3);
+    if (first >= x2) continue;
+    int32_t a = row + (first >> 2);
+    int n = 0;
+    const uint8_t* from = pixels + (first - x1);
+    if (InWindow(row) && InWindow(row + 63)) {
+      for (int x = first; x < x2; x += 4, from += 4) bytes[n++] = *from;
+    } else {
+      for (int x = first; x < x2; x += 4, from += 4) {
+        // A pixel outside the window is not written, as with PutPixel.
+        if (!InWindow(row + (x >> 2))) {
+          if (n == 0) ++a;
+          continue;
+        }
+        bytes[n++] = *from;
+      }
+    }
+    if (n == 0) continue;
+    MapMask(static_cast<uint8_t>(1 << plane));
+    pc::WriteWindowRun(static_cast<uint16_t>(a), bytes, static_cast<uint16_t>(n));
+  }
+}
+
+void GetPage(uint8_t* pixels) {
+  constexpr size_t kPlaneBytes = 64 * 256;
+  auto planes = std::make_unique<uint8_t[]>(4 * kPlaneBytes);
+  for (uint8_t plane = 0; plane < 4; ++plane) {
+    ReadMap(plane);
+    pc::ReadWindowRun(PageOffset, planes.get() + plane * kPlaneBytes, kPlaneBytes);
+  }
+  const uint8_t* p = planes.get();
+  for (size_t i = 0; i < kPlaneBytes; ++i) {
+    pixels[4 * i] = p[i];
+    pixels[4 * i + 1] = p[kPlaneBytes + i];
+    pixels[4 * i + 2] = p[2 * kPlaneBytes + i];
+    pixels[4 * i + 3] = p[3 * kPlaneBytes + i];
+  }
+}
+
+void PutPage(const uint8_t* pixels) {
+  constexpr size_t kPlaneBytes = 64 * 256;
+  auto plane_bytes = std::make_unique<uint8_t[]>(kPlaneBytes);
+  for (uint8_t plane = 0; plane < 4; ++plane) {
+    for (size_t i = 0; i < kPlaneBytes; ++i) plane_bytes[i] = pixels[4 * i + plane];
+    MapMask(static_cast<uint8_t>(1 << plane));
+    pc::WriteWindowRun(PageOffset, plane_bytes.get(), kPlaneBytes);
+  }
 }
 
 namespace {

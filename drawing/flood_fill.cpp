@@ -1,5 +1,10 @@
 #include "drawing/flood_fill.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
 #include "display/blocks.h"
 #include "drawing/primitives.h"
 
@@ -37,42 +42,166 @@ int16_t ScanRight(int16_t x, int16_t y, uint8_t target) {
   return int16_t(x - 1);
 }
 
-void FloodSpan(int16_t x, int16_t y, uint8_t target, uint8_t fill) {
-  // A fill colour equal to the target would never stop matching: filled
-  // pixels would be found again and again.
-  if (target == fill) return;
+namespace {
+
+struct Span {
+  uint8_t left, line, right;
+};
+
+// From this many runs on, writing the page back whole is the cheaper way.
+constexpr size_t kRunsForWholePage = 1024;
+
+// The fill runs on a copy of the page, read once, and writes its runs when
+// it is done: the same runs as a fill that reads every pixel from the card
+// and writes each run at once, because the copy gets every run as it is
+// found. It keeps track of the last pixel such a fill would have read, and
+// of the runs it would have written by then, so that the card is left as
+// that fill leaves it: that read is made again between the same runs.
+class PageFill {
+ public:
+  PageFill(uint8_t target, uint8_t fill) : target_(target), fill_(fill) { GetPage(page_); }
+
+  void Run(uint8_t x, uint8_t y);
+  void Write() const;
+
+ private:
+  const uint8_t* Row(uint8_t line) const { return page_ + line * 256; }
+  void Read(uint8_t x, uint8_t line) {
+    read_ = true;
+    last_x_ = x;
+    last_line_ = line;
+    runs_before_read_ = spans_.size();
+  }
+  // ScanLeft and ScanRight on the copy.
+  int16_t Left(int16_t x, uint8_t line) {
+    x = int16_t(LastNotTarget(Row(line), x));
+    Read(uint8_t(x), line);
+    return int16_t(x + 1);
+  }
+  int16_t Right(int16_t x, uint8_t line) {
+    x = int16_t(FirstNotTarget(Row(line), x));
+    Read(uint8_t(x), line);
+    return int16_t(x - 1);
+  }
+  // The first column from `from` to `to` whose pixel on the line is of the
+  // target colour, or to + 1.
+  uint16_t Find(uint16_t from, uint16_t to, uint8_t line) {
+    if (from > to) return from;
+    const uint8_t* row = Row(line);
+    uint16_t c = from;
+    if (to - from < 16) {
+      while (c <= to && row[c] != target_) ++c;
+    } else {
+      const void* hit = std::memchr(row + from, target_, size_t(to - from + 1));
+      c = hit ? uint16_t(static_cast<const uint8_t*>(hit) - row) : uint16_t(to + 1);
+    }
+    Read(uint8_t(c <= to ? c : to), line);
+    return c;
+  }
+  // The first column from x on that is not of the target colour (256 when
+  // there is none), the last one from x back (-1 when there is none); eight
+  // pixels a step while they all match.
+  int FirstNotTarget(const uint8_t* row, int x) const {
+    const uint64_t all = 0x0101010101010101ull * target_;
+    while (x + 8 <= 256) {
+      uint64_t w;
+      std::memcpy(&w, row + x, 8);
+      if (w != all) break;
+      x += 8;
+    }
+    while (x < 256 && row[x] == target_) ++x;
+    return x;
+  }
+  int LastNotTarget(const uint8_t* row, int x) const {
+    const uint64_t all = 0x0101010101010101ull * target_;
+    while (x - 7 >= 0) {
+      uint64_t w;
+      std::memcpy(&w, row + x - 7, 8);
+      if (w != all) break;
+      x -= 8;
+    }
+    while (x > -1 && row[x] == target_) --x;
+    return x;
+  }
+  bool Enter(int16_t x, uint8_t line, int& depth);
+
+  uint8_t page_[256 * 256];
+  uint8_t target_, fill_;
+  std::vector<Span> spans_;
+  bool read_ = false;
+  uint8_t last_x_ = 0, last_line_ = 0;
+  size_t runs_before_read_ = 0;
+};
+
+// Finds the run through (x, line), fills it and makes it the top frame;
+// nothing when the pixel is not of the target colour.
+bool PageFill::Enter(int16_t x, uint8_t line, int& depth) {
+  const int16_t l = Left(x, line);
+  const int16_t r = Right(x, line);
+  if (l > r) return false;
+  std::fill(page_ + line * 256 + l, page_ + line * 256 + r + 1, fill_);
+  spans_.push_back(Span{uint8_t(l), line, uint8_t(r)});
+  // Unreachable while the runs are filled on the copy; kept so that a page
+  // that does not change can never push past the end.
+  if (depth == kMaxRuns) return false;
+  Runs[depth++] = PendingRun{uint8_t(l), uint8_t(r), line, false, uint16_t(l)};
+  return true;
+}
+
+void PageFill::Run(uint8_t x, uint8_t y) {
   int depth = 0;
-  // Finds the run through (x, y) on line y, fills it and makes it the top
-  // frame; nothing when the pixel is not of the target colour.
-  auto enter = [&](int16_t px, uint8_t line) {
-    const int16_t l = ScanLeft(px, line, target);
-    const int16_t r = ScanRight(px, line, target);
-    if (l > r) return;
-    FillSpan(uint8_t(l), line, uint8_t(r), fill);
-    // Unreachable while the span writes take effect; kept so that a page
-    // that does not change can never push past the end.
-    if (depth == kMaxRuns) return;
-    Runs[depth++] = PendingRun{uint8_t(l), uint8_t(r), line, false, uint16_t(l)};
-  };
-  enter(int16_t(uint8_t(x)), uint8_t(y));
+  Enter(x, y, depth);
   while (depth > 0) {
     PendingRun& run = Runs[depth - 1];
     if (!run.below) {
       if (run.line > 0 && run.column <= run.right) {
-        const uint8_t i = uint8_t(run.column++);
-        if (GetPixel(i, uint8_t(run.line - 1)) == target) enter(i, uint8_t(run.line - 1));
+        const uint16_t c = Find(run.column, run.right, uint8_t(run.line - 1));
+        run.column = uint16_t(c + 1);
+        if (c <= run.right) Enter(int16_t(c), uint8_t(run.line - 1), depth);
         continue;
       }
       run.below = true;
       run.column = run.left;
     }
     if (run.line < 255 && run.column <= run.right) {
-      const uint8_t i = uint8_t(run.column++);
-      if (GetPixel(i, uint8_t(run.line + 1)) == target) enter(i, uint8_t(run.line + 1));
+      const uint16_t c = Find(run.column, run.right, uint8_t(run.line + 1));
+      run.column = uint16_t(c + 1);
+      if (c <= run.right) Enter(int16_t(c), uint8_t(run.line + 1), depth);
       continue;
     }
     --depth;
   }
+}
+
+void PageFill::Write() const {
+  // Many runs go back as the whole page, and the last run is written again
+  // for the registers it leaves: the pages are the same either way. That
+  // needs the last read to come after the last run, as it always does (a
+  // run's own look at the lines next to it reads after it).
+  if (spans_.size() >= kRunsForWholePage && read_ && runs_before_read_ == spans_.size()) {
+    PutPage(page_);
+    const Span& s = spans_.back();
+    FillSpan(s.left, s.line, s.right, fill_);
+    GetPixel(last_x_, last_line_);
+    return;
+  }
+  for (size_t i = 0; i < spans_.size(); ++i) {
+    if (read_ && i == runs_before_read_) GetPixel(last_x_, last_line_);
+    const Span& s = spans_[i];
+    FillSpan(s.left, s.line, s.right, fill_);
+  }
+  if (read_ && runs_before_read_ == spans_.size()) GetPixel(last_x_, last_line_);
+}
+
+}  // namespace
+
+void FloodSpan(int16_t x, int16_t y, uint8_t target, uint8_t fill) {
+  // A fill colour equal to the target would never stop matching: filled
+  // pixels would be found again and again.
+  if (target == fill) return;
+  auto page = std::make_unique<PageFill>(target, fill);
+  page->Run(uint8_t(x), uint8_t(y));
+  page->Write();
 }
 
 void FloodFill(int16_t x, int16_t y, uint8_t fill) {

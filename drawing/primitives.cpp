@@ -59,7 +59,7 @@ void FillSpan(uint8_t x1, uint8_t y, uint8_t x2, uint8_t colour) {
   pc::Out(kSequencerData, left_planes);
   pc::WriteWindow(static_cast<uint16_t>(row + l / 4), colour);
   pc::Out(kSequencerData, 0x0F);
-  for (unsigned b = l / 4 + 1; b < r / 4; ++b) pc::WriteWindow(static_cast<uint16_t>(row + b), colour);
+  if (r / 4 > l / 4 + 1) pc::FillWindow(static_cast<uint16_t>(row + l / 4 + 1), colour, static_cast<uint16_t>(r / 4 - l / 4 - 1));
   pc::Out(kSequencerData, right_planes);
   pc::WriteWindow(static_cast<uint16_t>(row + r / 4), colour);
 }

@@ -1,5 +1,7 @@
 #include "formats/pcx.h"
 
+#include <cstring>
+
 #include "display/blocks.h"
 #include "display/pages.h"
 #include "display/palette.h"
@@ -49,34 +51,86 @@ bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line
   if (end > WindowLines()) end = WindowLines();
   const int32_t last = static_cast<int32_t>(line) + reader.PcxHeight;  // one past the picture
   const int32_t line_bytes = reader.LineBytes;
+  const int32_t width = reader.PcxWidth < 256 ? reader.PcxWidth : 256;  // columns that reach the page
   bool drew = false;
+
+  // The drawn pixels of the line being decoded, columns first..next - 1:
+  // they go to the page plane by plane when the line is done or the data
+  // ends, the same pixels as one by one and in far fewer accesses.
+  uint8_t row[256];
+  int32_t first = 0, next = 0;
+  bool line_drawn = y >= 0 && y < end && y < last;
+  auto flush = [&] {
+    if (first < next) PutRow(static_cast<int16_t>(first), static_cast<int16_t>(y), static_cast<int16_t>(next), row + first);
+    first = next = 0;
+  };
+  auto next_line = [&] {
+    flush();
+    x = 0;
+    ++y;
+    line_drawn = y >= 0 && y < end && y < last;
+  };
 
   // A run may carry on from one line into the next. The bytes of a line
   // past the width are the writer's padding: counted, never drawn, so the
   // next line starts at column 0 and the picture does not shear. A run that
   // goes on past the picture's last line draws nothing there.
-  auto emit = [&](uint8_t v) {
-    if (x < 256 && x >= 0 && x < reader.PcxWidth && y >= 0 && y < end && y < last) {
-      PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), v);
+  auto pixel = [&](uint8_t v) {
+    if (line_drawn && x >= 0 && x < width) {
+      if (first == next) first = x;
+      row[x] = v;
+      next = x + 1;
       drew = true;
     }
-    if (++x >= line_bytes) {
-      x = 0;
-      ++y;
+    if (++x >= line_bytes) next_line();
+  };
+  auto run = [&](uint8_t v, int32_t n) {
+    while (n > 0) {
+      // The part of the run on this line (at least one pixel: a line that
+      // starts right of its end takes one and ends).
+      int32_t k = line_bytes - x;
+      if (k < 1) k = 1;
+      if (k > n) k = n;
+      const int32_t from = x < 0 ? 0 : x, to = x + k < width ? x + k : width;
+      if (line_drawn && from < to) {
+        if (first == next) first = from;
+        for (int32_t c = from; c < to; ++c) row[c] = v;
+        next = to;
+        drew = true;
+      }
+      x += k;
+      n -= k;
+      if (x >= line_bytes) next_line();
     }
+  };
+  // PcxNextByte, with the position kept here, while the byte is not the
+  // buffer's last (the one that makes it fill the buffer again).
+  uint32_t pos = reader.ReadPos;
+  auto next_byte = [&](uint8_t& v) {
+    if (pos + 1u < reader.BufferFill) {
+      v = reader.ReadBuffer[pos++];
+      return true;
+    }
+    reader.ReadPos = static_cast<uint16_t>(pos);
+    const bool got = PcxNextByte(reader, v);
+    pos = reader.ReadPos;
+    return got;
   };
 
   while (y < end && y < last) {
     uint8_t b;
-    if (!PcxNextByte(reader, b)) return drew;
+    if (!next_byte(b)) break;
     if (b >= 0xC0) {
       uint8_t v;
-      if (!PcxNextByte(reader, v)) return drew;
-      for (int n = b & 0x3F; n > 0; --n) emit(v);
+      if (!next_byte(v)) break;
+      if (b == 0xC1) pixel(v);
+      else run(v, b & 0x3F);
     } else {
-      emit(b);
+      pixel(b);
     }
   }
+  reader.ReadPos = static_cast<uint16_t>(pos);
+  flush();
   return drew;
 }
 

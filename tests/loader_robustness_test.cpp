@@ -25,21 +25,23 @@
 #include "panels/color_window.h"
 #include "panels/file_window.h"
 #include "tests/files_test_support.h"
+#include "tests/pcx_corpus.h"
 #include "tests/test_machine.h"
 
 namespace {
 
 using files_test::Bytes;
 using files_test::WriteHostFile;
+using pcx_corpus::kPcxCallers;
+using pcx_corpus::PcxCaller;
+using pcx_corpus::PcxCase;
+using pcx_corpus::PcxSeed;
+using pcx_corpus::PcxSeeds;
+using pcx_corpus::SetWord;
+using pcx_corpus::WordAt;
 
 constexpr int kWindowLines = 1024;  // four pages of 256 lines behind the CPU window
 using Window = std::vector<uint8_t>;  // kWindowLines x 256 pixels, window line by line
-
-uint16_t WordAt(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
-void SetWord(Bytes& b, size_t at, uint16_t v) {
-  b[at] = static_cast<uint8_t>(v);
-  b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
 
 class LoaderRobustnessTest : public files_test::MachineTest {
  protected:
@@ -90,83 +92,6 @@ class LoaderRobustnessTest : public files_test::MachineTest {
 
 // ---------------------------------------------------------------------------
 // PCX
-
-// The three ways the program loads a PCX picture.
-struct PcxCaller {
-  const char* name;
-  int16_t page;
-  int16_t end_line;
-  bool file_window;  // through TFilewindow::LoadPCX
-};
-constexpr PcxCaller kPcxCallers[] = {
-    {"file window", 3, 256, true},
-    {"menu graphics", 0, 512, false},
-    {"title picture", 1, 0, false},
-};
-
-// A PCX file: header, run-length data of `line_bytes` bytes a line (the
-// bytes past the width are padding), runs carried on across line ends, and
-// with `palette` the marker byte and 768 palette bytes.
-struct PcxSeed {
-  std::string name;
-  Bytes file;
-  int width, height;
-  std::vector<uint8_t> pixels;  // width x height, line by line
-  bool palette;
-};
-
-PcxSeed MakePcx(const std::string& name, int width, int height, int line_bytes, bool palette, uint32_t seed,
-                bool noisy) {
-  PcxSeed s{name, Bytes(128, 0), width, height, {}, palette};
-  std::mt19937 rng(seed);
-  Bytes& f = s.file;
-  f[0] = 0x0A;
-  f[1] = 5;
-  f[2] = 1;
-  f[3] = 8;
-  SetWord(f, 4, 0);
-  SetWord(f, 6, 0);
-  SetWord(f, 8, static_cast<uint16_t>(width - 1));
-  SetWord(f, 10, static_cast<uint16_t>(height - 1));
-  f[65] = 1;
-  SetWord(f, 66, static_cast<uint16_t>(line_bytes));
-  Bytes stream;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < line_bytes; ++x) {
-      uint8_t v;
-      if (x >= width) v = 0xEE;  // padding: never drawn
-      else if (noisy) v = static_cast<uint8_t>(rng());
-      else v = static_cast<uint8_t>(((x / 9) * 37 + (y / 5) * 11) ^ (y % 3 == 0 ? 0xC3 : 0));
-      if (x < width) s.pixels.push_back(v);
-      stream.push_back(v);
-    }
-  for (size_t i = 0; i < stream.size();) {
-    size_t n = 1;
-    while (i + n < stream.size() && n < 63 && stream[i + n] == stream[i]) ++n;
-    if (n > 1 || stream[i] >= 0xC0) {
-      f.push_back(static_cast<uint8_t>(0xC0 | n));
-      f.push_back(stream[i]);
-    } else {
-      f.push_back(stream[i]);
-    }
-    i += n;
-  }
-  if (palette) {
-    f.push_back(0x0C);
-    for (int i = 0; i < 768; ++i) f.push_back(static_cast<uint8_t>(255 - i * 7));
-  }
-  return s;
-}
-
-std::vector<PcxSeed> PcxSeeds() {
-  std::vector<PcxSeed> seeds;
-  seeds.push_back(MakePcx("256x212", 256, 212, 256, true, 1, false));
-  seeds.push_back(MakePcx("201x150 padded", 201, 150, 202, true, 2, false));
-  seeds.push_back(MakePcx("320x100 no palette", 320, 100, 320, false, 3, false));
-  seeds.push_back(MakePcx("256x512 noise", 256, 512, 256, true, 4, true));
-  seeds.push_back(MakePcx("7x3", 7, 3, 8, true, 5, false));
-  return seeds;
-}
 
 class PcxRobustnessTest : public LoaderRobustnessTest {
  protected:
@@ -285,124 +210,19 @@ TEST_F(PcxRobustnessTest, ValidFilesDrawTheirPictureThroughEveryCaller) {
 }
 
 TEST_F(PcxRobustnessTest, FilesCutShortAtEveryBoundary) {
-  for (const PcxSeed& seed : PcxSeeds()) {
-    const size_t size = seed.file.size();
-    std::vector<size_t> cuts = {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 64, 65, 66, 67, 127, 128, 129, 130, 131,
-                                895, 896, 897, size - 769, size - 768, size - 767, size - 1,
-                                32768 + 127, 32768 + 128, 32768 + 129, 65536 + 128};
-    std::mt19937 rng(11);
-    for (int i = 0; i < 4; ++i) cuts.push_back(rng() % size);
-    int n = 0;
-    for (size_t cut : cuts) {
-      if (cut >= size) continue;
-      const Bytes file(seed.file.begin(), seed.file.begin() + static_cast<std::ptrdiff_t>(cut));
-      LoadAndCheck(file, kPcxCallers[n++ % 3], seed.name + " cut at " + std::to_string(cut));
-    }
-  }
+  for (const PcxCase& c : pcx_corpus::CutShort()) LoadAndCheck(c.file, kPcxCallers[c.caller], c.name);
 }
 
 TEST_F(PcxRobustnessTest, ExtremeAndReversedHeaderFields) {
-  const uint16_t values[] = {0, 1, 255, 256, 257, 511, 512, 0x7FFF, 0x8000, 0xFFFE, 0xFFFF};
-  const std::vector<PcxSeed> seeds = PcxSeeds();
-  int n = 0;
-  for (const PcxSeed& seed : {seeds[0], seeds[1], seeds[4]}) {
-    for (size_t field : {4, 6, 8, 10, 66})
-      for (uint16_t v : values) {
-        Bytes file = seed.file;
-        SetWord(file, field, v);
-        LoadAndCheck(file, kPcxCallers[n++ % 3], seed.name + " word " + std::to_string(field) + " = " + std::to_string(v));
-      }
-    // Both corners at once: the largest picture, reversed ones, one pixel.
-    const std::array<uint16_t, 5> corners[] = {
-        {0, 0, 0xFFFF, 0xFFFF, 0xFFFF}, {0xFFFF, 0xFFFF, 0, 0, 0},       {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 1},
-        {1, 1, 0, 0, 0},               {0x8000, 0x8000, 0x7FFF, 0x7FFF, 0}, {0, 0, 0xFFFF, 0, 0},
-        {0, 0, 0, 0xFFFF, 0xFFFF},     {100, 300, 355, 811, 0},          {0x7FFF, 0, 0x80FF, 0x01FF, 0x0100}};
-    for (const auto& c : corners)
-      for (const PcxCaller& caller : kPcxCallers) {
-        Bytes file = seed.file;
-        for (int i = 0; i < 5; ++i) SetWord(file, i < 4 ? 4 + 2 * i : 66, c[i]);
-        LoadAndCheck(file, caller, seed.name + " corners " + std::to_string(c[0]) + "," + std::to_string(c[1]) +
-                                       "-" + std::to_string(c[2]) + "," + std::to_string(c[3]));
-      }
-    // Encoding, bits per pixel and planes the loader must refuse or take.
-    for (size_t at : {2, 3, 65})
-      for (uint8_t v : {0, 1, 2, 3, 4, 8, 24, 255}) {
-        Bytes file = seed.file;
-        file[at] = v;
-        LoadAndCheck(file, kPcxCallers[n++ % 3], seed.name + " byte " + std::to_string(at) + " = " + std::to_string(v));
-      }
-  }
+  for (const PcxCase& c : pcx_corpus::HeaderFields()) LoadAndCheck(c.file, kPcxCallers[c.caller], c.name);
 }
 
 TEST_F(PcxRobustnessTest, HeaderOnlyRunsPastTheEndAndLongFiles) {
-  const PcxSeed seed = PcxSeeds()[0];
-  const Bytes header(seed.file.begin(), seed.file.begin() + 128);
-  std::vector<std::pair<std::string, Bytes>> cases;
-  cases.push_back({"zero-length", {}});
-  cases.push_back({"header only", header});
-  Bytes b = header;
-  b.push_back(0xC5);  // a run whose value is missing
-  cases.push_back({"header and a run byte", b});
-  b = header;
-  b.insert(b.end(), 768, 0xFF);  // the palette alone, read as pixel data too
-  cases.push_back({"header and palette", b});
-  // Runs of 63 on and on: 1 MB of pixels from a 70000-byte file, far past
-  // the picture's last line and past every caller's end line.
-  b = header;
-  while (b.size() < 70000) {
-    b.push_back(0xFF);
-    b.push_back(static_cast<uint8_t>(b.size()));
-  }
-  cases.push_back({"70000 bytes of long runs", b});
-  for (uint16_t height : {uint16_t{0xFFFF}, uint16_t{1023}, uint16_t{767}}) {
-    Bytes tall = b;
-    SetWord(tall, 10, height);
-    cases.push_back({"70000 bytes of runs, Ymax " + std::to_string(height), tall});
-  }
-  // The last bytes of a valid file turned into runs that never end.
-  b = seed.file;
-  std::fill(b.end() - 800, b.end(), 0xFF);
-  cases.push_back({"tail of run bytes", b});
-  b = seed.file;
-  b.push_back(0xFF);
-  cases.push_back({"a run byte appended", b});
-  // Random bytes behind a valid header, long enough for three buffer fills.
-  std::mt19937 rng(21);
-  b = header;
-  SetWord(b, 10, 0xFFFF);
-  while (b.size() < 100000) b.push_back(static_cast<uint8_t>(rng()));
-  cases.push_back({"100000 random bytes", b});
-  for (const auto& [name, file] : cases)
-    for (const PcxCaller& caller : kPcxCallers) LoadAndCheck(file, caller, name);
+  for (const PcxCase& c : pcx_corpus::RunsPastTheEnd()) LoadAndCheck(c.file, kPcxCallers[c.caller], c.name);
 }
 
 TEST_F(PcxRobustnessTest, RandomBitFlipsAndOverwrites) {
-  const std::vector<PcxSeed> seeds = PcxSeeds();
-  std::mt19937 rng(31);
-  int n = 0;
-  for (const PcxSeed& seed : seeds) {
-    const int rounds = seed.file.size() > 100000 ? 8 : 24;
-    for (int round = 0; round < rounds; ++round) {
-      Bytes file = seed.file;
-      std::ostringstream what;
-      what << seed.name << " round " << round << ":";
-      const int flips = 1 + static_cast<int>(rng() % 8);
-      for (int i = 0; i < flips; ++i) {
-        // Half of the flips go into the header, where they matter most.
-        const size_t at = rng() % 2 ? rng() % 128 : rng() % file.size();
-        const int bit = static_cast<int>(rng() % 8);
-        file[at] ^= static_cast<uint8_t>(1 << bit);
-        what << " flip " << at << "." << bit;
-      }
-      if (round % 4 == 3) {
-        const size_t at = 128 + rng() % (file.size() - 128);
-        const size_t count = std::min<size_t>(1 + rng() % 300, file.size() - at);
-        for (size_t i = 0; i < count; ++i) file[at + i] = static_cast<uint8_t>(rng() % 3 ? 0xC0 | rng() : rng());
-        what << " overwrite " << at << "+" << count;
-      }
-      LoadAndCheck(file, kPcxCallers[n++ % 3], what.str());
-    }
-  }
+  for (const PcxCase& c : pcx_corpus::BitFlips()) LoadAndCheck(c.file, kPcxCallers[c.caller], c.name);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,366 @@
+// The PCX decode and the flood fill reach their pixels in bulk (a line plane
+// by plane, the page read once and written in runs). Here they run side by
+// side with the routines they replaced, kept below as the reference (one
+// map-mask or read-map write and one window access per pixel), on two
+// machines that start alike: over the damaged files of the loader tests,
+// the benchmark pictures and fills all over varied pages. After every case
+// the two cards must hold the same: all video memory byte for byte, the
+// DAC, every register, the indices and the latches; and the routines must
+// report the same.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/pictures.h"
+#include "display/blocks.h"
+#include "display/pages.h"
+#include "display/vga_mode.h"
+#include "drawing/flood_fill.h"
+#include "drawing/primitives.h"
+#include "formats/pcx.h"
+#include "platform/bus.h"
+#include "tests/files_test_support.h"
+#include "tests/pcx_corpus.h"
+#include "tests/temp_dirs.h"
+#include "tests/test_machine.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The reference: the PCX decode and load and the span fill pixel by pixel.
+
+namespace reference {
+
+int32_t WindowLines() { return (0x10000 - static_cast<int32_t>(PageOffset)) / 64; }
+
+bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line) {
+  int32_t x = column;
+  int32_t y = line;
+  int32_t end = end_line == 0 ? reader.PcxHeight : end_line;
+  if (end > WindowLines()) end = WindowLines();
+  const int32_t last = static_cast<int32_t>(line) + reader.PcxHeight;
+  const int32_t line_bytes = reader.LineBytes;
+  bool drew = false;
+  auto emit = [&](uint8_t v) {
+    if (x < 256 && x >= 0 && x < reader.PcxWidth && y >= 0 && y < end && y < last) {
+      PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), v);
+      drew = true;
+    }
+    if (++x >= line_bytes) {
+      x = 0;
+      ++y;
+    }
+  };
+  while (y < end && y < last) {
+    uint8_t b;
+    if (!PcxNextByte(reader, b)) return drew;
+    if (b >= 0xC0) {
+      uint8_t v;
+      if (!PcxNextByte(reader, v)) return drew;
+      for (int n = b & 0x3F; n > 0; --n) emit(v);
+    } else {
+      emit(b);
+    }
+  }
+  return drew;
+}
+
+uint16_t Word(const uint8_t* h, int at) { return static_cast<uint16_t>(h[at] | (h[at + 1] << 8)); }
+
+bool PcxLoad(const std::string& name, int16_t column, int16_t line, int16_t end_line, PcxReader& reader) {
+  namespace dos = pc::dos;
+  reader.File = dos::Open(name, dos::OpenMode::Read);
+  if (reader.File < 0) return false;
+  uint8_t* const buffer = new uint8_t[kPcxReadBufferSize];
+  reader.ReadBuffer = buffer;
+  reader.ReadPos = 0;
+  reader.BufferFill = 0;
+  reader.Exhausted = false;
+  const uint8_t* h = reader.PcxHeader;
+  const bool header_read = dos::Read(reader.File, reader.PcxHeader, kPcxHeaderSize) == kPcxHeaderSize;
+  const int32_t size = dos::FileSize(reader.File);
+  if (header_read) {
+    reader.PcxWidth = static_cast<int32_t>(Word(h, 8)) - Word(h, 4) + 1;
+    reader.PcxHeight = static_cast<int32_t>(Word(h, 10)) - Word(h, 6) + 1;
+    reader.LineBytes = Word(h, 66) < reader.PcxWidth ? reader.PcxWidth : Word(h, 66);
+  }
+  const bool accepted = header_read && h[2] == 1 && h[3] == 8 && h[65] <= 1 && reader.PcxWidth >= 1 &&
+                        reader.PcxHeight >= 1;
+  bool drew = false;
+  if (accepted) {
+    PcxFill(reader);
+    drew = reference::PcxDecode(reader, column, line, end_line);
+    if (drew && size >= kPcxHeaderSize + kPcxPaletteSize &&
+        dos::Seek(reader.File, static_cast<uint32_t>(size - kPcxPaletteSize))) {
+      PcxFill(reader);
+      PcxPalette(reader);
+    }
+  }
+  reader.ReadBuffer = nullptr;
+  delete[] buffer;
+  dos::Close(reader.File);
+  reader.File = -1;
+  return drew;
+}
+
+struct PendingRun {
+  uint8_t left, right, line;
+  bool below;
+  uint16_t column;
+};
+
+void FloodSpan(int16_t x, int16_t y, uint8_t target, uint8_t fill) {
+  if (target == fill) return;
+  constexpr int kMaxRuns = 128 * 256;
+  std::vector<PendingRun> runs(kMaxRuns);
+  int depth = 0;
+  auto enter = [&](int16_t px, uint8_t line) {
+    const int16_t l = ScanLeft(px, line, target);
+    const int16_t r = ScanRight(px, line, target);
+    if (l > r) return;
+    FillSpan(uint8_t(l), line, uint8_t(r), fill);
+    if (depth == kMaxRuns) return;
+    runs[depth++] = PendingRun{uint8_t(l), uint8_t(r), line, false, uint16_t(l)};
+  };
+  enter(int16_t(uint8_t(x)), uint8_t(y));
+  while (depth > 0) {
+    PendingRun& run = runs[depth - 1];
+    if (!run.below) {
+      if (run.line > 0 && run.column <= run.right) {
+        const uint8_t i = uint8_t(run.column++);
+        if (GetPixel(i, uint8_t(run.line - 1)) == target) enter(i, uint8_t(run.line - 1));
+        continue;
+      }
+      run.below = true;
+      run.column = run.left;
+    }
+    if (run.line < 255 && run.column <= run.right) {
+      const uint8_t i = uint8_t(run.column++);
+      if (GetPixel(i, uint8_t(run.line + 1)) == target) enter(i, uint8_t(run.line + 1));
+      continue;
+    }
+    --depth;
+  }
+}
+
+void FloodFill(int16_t x, int16_t y, uint8_t fill) {
+  const uint8_t target = GetPixel(uint8_t(x), uint8_t(y));
+  FloodSpan(int16_t(uint8_t(x)), int16_t(uint8_t(y)), target, fill);
+}
+
+}  // namespace reference
+
+// ---------------------------------------------------------------------------
+
+using Bytes = std::vector<uint8_t>;
+
+// Machine 0 runs the reference, machine 1 the routines of the program.
+class BulkPathsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testpc::MakeTempDir("piq-bulk");
+    pc::MachineConfig config;
+    config.working_dir = dir_.string();
+    for (auto& m : machines_) {
+      m = testpc::MakeCurrentMachine(host_, config);
+      WindowGranularity = 64;
+      InitGraphics();
+      PageLines = 256;
+      // Every plane byte of the four pages of the window its own value, and a
+      // DAC of its own, so that any stray or missing write shows.
+      for (uint32_t a = 0; a < 0x10000; ++a)
+        for (int p = 0; p < 4; ++p) m->vga.SetPlaneAt(p, a, static_cast<uint8_t>(a * 7 + p * 61 + (a >> 12)));
+      for (int i = 0; i < 256; ++i) m->vga.SetDac(i, uint8_t(i), uint8_t(i * 3), uint8_t(i * 5));
+    }
+  }
+  void TearDown() override {
+    SelectPage(0);
+    for (auto& m : machines_) testpc::DropMachine(m);
+    testpc::RemoveTempDir(dir_);
+  }
+
+  // Runs `reference_run` on machine 0 and `run` on machine 1, each with
+  // `page` as the work page first; then compares the cards.
+  ::testing::AssertionResult Both(int16_t page, const std::function<int64_t()>& reference_run,
+                                  const std::function<int64_t()>& run) {
+    pc::SetCurrent(machines_[0].get());
+    SelectPage(page);
+    const int64_t a = reference_run();
+    pc::SetCurrent(machines_[1].get());
+    SelectPage(page);
+    const int64_t b = run();
+    if (a != b) return ::testing::AssertionFailure() << "the reference reports " << a << ", the program " << b;
+    return SameCards();
+  }
+
+  ::testing::AssertionResult SameCards() {
+    const pc::Vga& a = machines_[0]->vga;
+    const pc::Vga& b = machines_[1]->vga;
+    if (std::memcmp(a.MemoryData(), b.MemoryData(), a.MemoryBytes()) != 0) {
+      for (uint32_t i = 0; i < a.MemoryBytes(); ++i)
+        if (a.MemoryData()[i] != b.MemoryData()[i])
+          return ::testing::AssertionFailure() << "video memory differs first at plane " << i % 4 << " byte "
+                                               << i / 4 << ": " << int(a.MemoryData()[i]) << " against "
+                                               << int(b.MemoryData()[i]);
+    }
+    for (int i = 0; i < 256; ++i)
+      if (a.Dac(i) != b.Dac(i)) return ::testing::AssertionFailure() << "DAC entry " << i << " differs";
+    const pc::VgaRegisters &ra = a.Registers(), &rb = b.Registers();
+    if (ra.misc != rb.misc || ra.seq != rb.seq || ra.crtc != rb.crtc || ra.gc != rb.gc || ra.attr != rb.attr)
+      return ::testing::AssertionFailure() << "the registers differ";
+    if (a.Latches() != b.Latches()) return ::testing::AssertionFailure() << "the latches differ";
+    for (uint16_t port : {0x3C0, 0x3C4, 0x3C8, 0x3CE, 0x3D4}) {
+      pc::SetCurrent(machines_[0].get());
+      const uint8_t ia = pc::In(port);
+      pc::SetCurrent(machines_[1].get());
+      const uint8_t ib = pc::In(port);
+      if (ia != ib) return ::testing::AssertionFailure() << "port " << std::hex << port << " reads differently";
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // Loads `file` as PIC.PCX through both loaders onto `page`; the load's
+  // result and the reader's state after it are what both report.
+  ::testing::AssertionResult Load(const Bytes& file, int16_t page, int16_t column, int16_t line, int16_t end_line) {
+    files_test::WriteHostFile(dir_ / "PIC.PCX", file);
+    auto outcome = [](bool drew, const PcxReader& r) {
+      return int64_t{drew} | int64_t{r.PcxWidth & 0xFFFFF} << 1 | int64_t{r.PcxHeight & 0xFFFFF} << 21 |
+             int64_t{r.ReadPos} << 41 | int64_t{r.Exhausted} << 57 | int64_t{r.BufferFill == 0} << 58;
+    };
+    return Both(
+        page,
+        [&] {
+          PcxReader r;
+          const bool drew = reference::PcxLoad("PIC.PCX", column, line, end_line, r);
+          return outcome(drew, r);
+        },
+        [&] {
+          PcxReader r;
+          const bool drew = PcxLoad("PIC.PCX", column, line, end_line, r);
+          return outcome(drew, r);
+        });
+  }
+
+  // The picture onto `page` of both machines, straight into the planes.
+  void PutPicture(int page, const bench_pictures::Picture& p) {
+    for (auto& m : machines_)
+      for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) testpc::SetPagePixel(m->vga, page, x, y, p[y * 256 + x]);
+  }
+
+  ::testing::AssertionResult Fill(int16_t page, int x, int y, uint8_t colour) {
+    return Both(
+        page,
+        [&] {
+          reference::FloodFill(int16_t(x), int16_t(y), colour);
+          return 0;
+        },
+        [&] {
+          FloodFill(int16_t(x), int16_t(y), colour);
+          return 0;
+        });
+  }
+
+  std::filesystem::path dir_;
+  testpc::QuietHost host_;
+  std::unique_ptr<pc::Machine> machines_[2];
+};
+
+constexpr int16_t kCallerPage[] = {3, 0, 1};  // file window, menu graphics, title picture
+
+TEST_F(BulkPathsTest, PcxLoadsOfTheDamagedFilesMatchThePixelByPixelDecode) {
+  std::vector<pcx_corpus::PcxCase> cases;
+  for (const pcx_corpus::PcxSeed& seed : pcx_corpus::PcxSeeds())
+    for (int caller = 0; caller < 3; ++caller) cases.push_back({seed.name, seed.file, caller});
+  for (auto* list : {pcx_corpus::CutShort, pcx_corpus::HeaderFields, pcx_corpus::RunsPastTheEnd, pcx_corpus::BitFlips})
+    for (pcx_corpus::PcxCase& c : list()) cases.push_back(std::move(c));
+  for (const pcx_corpus::PcxCase& c : cases) {
+    const pcx_corpus::PcxCaller& caller = pcx_corpus::kPcxCallers[c.caller];
+    ASSERT_TRUE(Load(c.file, kCallerPage[c.caller], 0, 0, caller.end_line)) << c.name << " via " << caller.name;
+  }
+}
+
+TEST_F(BulkPathsTest, PcxLoadsOfTheBenchmarkPicturesAtOddPlacesMatch) {
+  std::vector<std::pair<std::string, Bytes>> files = {{"dithered", bench_pictures::DitheredPcx()},
+                                                      {"201x150 padded", pcx_corpus::PcxSeeds()[1].file},
+                                                      {"7x3", pcx_corpus::PcxSeeds()[4].file}};
+  std::ifstream menu(std::filesystem::path(PIQ_BUILD_DIR) / "PIQMENU.PCX", std::ios::binary);
+  if (menu) files.push_back({"PIQMENU.PCX", Bytes(std::istreambuf_iterator<char>(menu), {})});
+  // Columns and lines left of, inside and past the page; end lines of the
+  // picture, short of it and past the window.
+  const int16_t columns[] = {0, -5, 3, 250, 300};
+  const int16_t lines[] = {0, -3, 100, 1000};
+  const int16_t end_lines[] = {0, 5, 256, 2000};
+  int n = 0;
+  for (const auto& [name, file] : files)
+    for (int16_t column : columns)
+      for (int16_t line : lines) {
+        const int16_t end_line = end_lines[n % 4];
+        const int16_t page = int16_t(n++ % 4);
+        ASSERT_TRUE(Load(file, page, column, line, end_line))
+            << name << " at " << column << "," << line << " to line " << end_line << " on page " << page;
+      }
+}
+
+TEST_F(BulkPathsTest, FillsOfTheBenchmarkPicturesAndRandomPagesMatch) {
+  using namespace bench_pictures;
+  int16_t page = 0;
+  for (const FillPicture& picture : kFillPictures) {
+    PutPicture(page, picture.make());
+    // The benchmark's fill back and forth, the walls, and a fill of a colour
+    // that is already there (nothing to do).
+    for (auto [x, y, colour] : {std::tuple{picture.x, picture.y, kB}, std::tuple{picture.x, picture.y, kA},
+                                std::tuple{1, 1, uint8_t(7)}, std::tuple{picture.x, picture.y, kA}})
+      ASSERT_TRUE(Fill(page, x, y, colour)) << picture.name << " from " << x << "," << y;
+    page = int16_t((page + 1) % 4);
+  }
+  // Random rectangles of four colours over random backgrounds: regions of
+  // every shape, many of them touching the page's edges; fills from random
+  // places, with colours old and new.
+  std::mt19937 rng(71);
+  for (int round = 0; round < 12; ++round) {
+    Picture p(65536, uint8_t(rng() % 4));
+    const int rects = 20 + int(rng() % 200);
+    for (int i = 0; i < rects; ++i) {
+      const int x0 = int(rng() % 256), y0 = int(rng() % 256), w = 1 + int(rng() % 60), h = 1 + int(rng() % 60);
+      const uint8_t v = uint8_t(rng() % 4);
+      for (int y = y0; y < std::min(256, y0 + h); ++y)
+        for (int x = x0; x < std::min(256, x0 + w); ++x) p[y * 256 + x] = v;
+    }
+    page = int16_t(rng() % 4);
+    PutPicture(page, p);
+    for (int fill = 0; fill < 8; ++fill) {
+      const int x = int(rng() % 256), y = int(rng() % 256);
+      ASSERT_TRUE(Fill(page, x, y, uint8_t(rng() % 5))) << "round " << round << " fill " << fill << " at " << x << "," << y;
+    }
+  }
+}
+
+TEST_F(BulkPathsTest, SpanFillsFromPixelsOfAnotherColourMatch) {
+  bench_pictures::Picture p = bench_pictures::Maze();
+  PutPicture(2, p);
+  // A start on a wall with the corridor colour as the target: no run there,
+  // only the two reads of the scans; then a real one.
+  for (auto [x, y, target, fill] : {std::tuple{1, 1, bench_pictures::kA, uint8_t(9)},
+                                    std::tuple{0, 0, bench_pictures::kA, uint8_t(9)},
+                                    std::tuple{255, 255, bench_pictures::kWall, uint8_t(3)}})
+    ASSERT_TRUE(Both(
+        2,
+        [&] {
+          reference::FloodSpan(int16_t(x), int16_t(y), target, fill);
+          return 0;
+        },
+        [&] {
+          FloodSpan(int16_t(x), int16_t(y), target, fill);
+          return 0;
+        }))
+        << x << "," << y;
+}
+
+}  // namespace
