@@ -84,6 +84,22 @@ int32_t ViewAddress(const TZoomWindow& z) {
 // record hold a size that does not match its factor.
 int Cells(uint8_t n, int factor) { return n < kViewSize / factor ? n : kViewSize / factor; }
 
+// The artwork paints the palette row's swatches in bank 0's colours; they
+// are turned into the current bank's, the colours a click there picks.
+void ShowBankInPaletteRow(int16_t zoom_x, int16_t zoom_y) {
+  const int shift = ColorWindow.PaletteBase - FirstPictureColor;
+  if (shift == 0) return;
+  for (int16_t y = ZoomPaletteY1; y <= ZoomPaletteY2; ++y) {
+    const int16_t line = static_cast<int16_t>(zoom_y + y);
+    if (line >= PageLines) break;
+    for (int16_t x = ZoomPaletteX1; x <= ZoomPaletteX2; ++x) {
+      const int16_t column = static_cast<int16_t>(zoom_x + x);
+      const uint8_t v = GetPixel(static_cast<uint8_t>(column), static_cast<uint8_t>(line));
+      if (v >= FirstPictureColor && v < FirstPictureColor + 16) PutPixel(column, line, static_cast<uint8_t>(v + shift));
+    }
+  }
+}
+
 }  // namespace
 
 void ZoomTool() { ZoomWindow.Run(); }
@@ -209,10 +225,13 @@ void TZoomWindow::Draw(bool animate) {
     // The copy is cut at PageLines: the window rises from the bottom edge.
     for (int i = (PageLines - ZoomY) / kSlideStep; i >= 0; --i) {
       WaitRetrace();
-      CopyArea(art.X1, art.Y1, art.Width(), art.Height(), ZoomX, static_cast<int16_t>(ZoomY + kSlideStep * i), 0, 2);
+      const int16_t y = static_cast<int16_t>(ZoomY + kSlideStep * i);
+      CopyArea(art.X1, art.Y1, art.Width(), art.Height(), ZoomX, y, 0, 2);
+      ShowBankInPaletteRow(ZoomX, y);
     }
   } else {
     CopyArea(art.X1, art.Y1, art.Width(), art.Height(), ZoomX, ZoomY, 0, 2);
+    ShowBankInPaletteRow(ZoomX, ZoomY);
   }
   DrawMark(ColorPreview);
   Mouse.Show(true);

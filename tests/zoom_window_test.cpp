@@ -63,6 +63,12 @@ class ZoomWindowTest : public ColorFixture {
     }
   }
   uint8_t Art(int x, int y) { return Pixel(0, ArtZoomWindow.X1 + x, ArtZoomWindow.Y1 + y); }
+  // An art pixel of the palette row as the window shows it: bank 0's
+  // colours become those of the bank that starts at `base`.
+  static uint8_t InBank(uint8_t art, int base) {
+    const bool bank0 = art >= FirstPictureColor && art < FirstPictureColor + 16;
+    return bank0 ? static_cast<uint8_t>(art - FirstPictureColor + base) : art;
+  }
 
   static int16_t WX(int x) { return static_cast<int16_t>(ZoomWindow.ZoomX + x); }
   static int16_t WY(int y) { return static_cast<int16_t>(ZoomRunY + y); }  // where Run puts the window
@@ -403,7 +409,8 @@ TEST_F(ZoomWindowTest, TheGridSwitchRedrawsTheView) {
 }
 
 // A left click on swatch c, at either end of it, makes PaletteBase + c the
-// drawing colour and moves the mark; the palette row's art is not changed.
+// drawing colour and moves the mark; the swatch keeps its art (in the bank's
+// colours).
 TEST_F(ZoomWindowTest, ThePaletteRowPicksTheDrawingColour) {
   struct Case {
     uint16_t base;
@@ -425,13 +432,47 @@ TEST_F(ZoomWindowTest, ThePaletteRowPicksTheDrawingColour) {
       for (int y = 5; y <= 14; ++y) EXPECT_EQ(Pixel(2, WX(ZoomMarkX(3) + (c.c < 3 ? 6 : 0)), WY(y)), kGrid);
     }
     for (int y = 5; y <= 14; ++y)
-      for (int x = ZoomMarkX(c.c) + 1; x < ZoomMarkX(c.c) + 6; ++x) EXPECT_EQ(Pixel(2, WX(x), WY(y)), Art(x, y));
+      for (int x = ZoomMarkX(c.c) + 1; x < ZoomMarkX(c.c) + 6; ++x) EXPECT_EQ(Pixel(2, WX(x), WY(y)), InBank(Art(x, y), c.base));
     ZoomWindow.Close();
     ColorWindow.Hide();
     ColorWindow.PaletteBase = 128;
     CurrentColor = 128;
     ColorWindow.Show();
   }
+}
+
+// The artwork paints the row's swatches with bank 0's colours; the open
+// window shows the current bank's, the colours a click there picks, and
+// leaves every other pixel of the row as the artwork has it.
+TEST_F(ZoomWindowTest, ThePaletteRowShowsTheCurrentBank) {
+  for (int c = 0; c < 16; ++c)
+    for (int y = ZoomMarkY1 + 1; y < ZoomMarkY2; ++y)
+      for (int x = ZoomMarkX(c) + 1; x < ZoomMarkX(c) + 6; ++x)
+        SetPixel(0, ArtZoomWindow.X1 + x, ArtZoomWindow.Y1 + y, static_cast<uint8_t>(FirstPictureColor + c));
+  for (uint16_t base : {128, 176, 240}) {
+    SCOPED_TRACE(testing::Message() << "bank base " << base);
+    ZoomWindow = TZoomWindow{};
+    ColorWindow.Hide();
+    ColorWindow.PaletteBase = base;
+    CurrentColor = static_cast<uint8_t>(base + 3);
+    ColorWindow.Show();
+    for (bool slide : {false, true}) {
+      SCOPED_TRACE(slide ? "sliding in" : "drawn at once");
+      Hold(60, 30, false, false);
+      ZoomWindow.Open(slide);
+      Mouse.Show(false);
+      for (int y = ZoomMarkY1 + 1; y < ZoomMarkY2; ++y)
+        for (int x = ZoomPaletteX1; x <= ZoomPaletteX2; ++x) {
+          if (x == ZoomMarkX(3) || x == ZoomMarkX(3) + 6) continue;  // the mark of colour 3
+          ASSERT_EQ(Pixel(2, WX(x), WY(y)), InBank(Art(x, y), base)) << "row pixel (" << x << ", " << y << ")";
+        }
+      ZoomWindow.Close();
+    }
+  }
+  ColorWindow.Hide();
+  ColorWindow.PaletteBase = 128;
+  CurrentColor = 128;
+  ColorWindow.Show();
 }
 
 // Held on an arrow: one step at the press, a 250 ms pause, then one step a
