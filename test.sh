@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 # On a fresh Debian machine, run as root, this installs what the build and
 # the tests need first.
 source scripts/packages.sh
-ensure_packages test.sh "${test_packages[@]}" || true
+ensure_packages test.sh "${test_packages[@]}" "${web_test_packages[@]}" || true
 
 jobs=$(nproc 2>/dev/null || echo 2)
 generator=()

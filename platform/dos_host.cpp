@@ -216,10 +216,19 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
-std::string ParentOf(const std::string& dir) {
+// The directory above dir, never above root (the drive's, or the host's).
+std::string ParentOf(const std::string& dir, const std::string& root = "/") {
+  if (dir == root) return root;
   const size_t cut = dir.rfind('/');
   if (cut == std::string::npos || cut == 0) return "/";
   return dir.substr(0, cut);
+}
+
+// True when host path `path` (absolute, normalised) lies on the drive whose
+// root is host directory `root`.
+bool OnDrive(const std::string& path, const std::string& root) {
+  if (root == "/") return !path.empty() && path[0] == '/';
+  return path.compare(0, root.size(), root) == 0 && (path.size() == root.size() || path[root.size()] == '/');
 }
 
 // Reads a host directory as DOS sees it (without "." and ".."). False when
@@ -415,13 +424,13 @@ bool LookUp(const std::string& host_dir, const std::string& dos_name, DosHost::E
 }
 
 // The host directory named by the directory part of a DOS path.
-bool WalkDirs(const std::string& start, const std::vector<std::string>& dirs, std::string& host_dir,
+bool WalkDirs(const std::string& root, const std::string& start, const std::vector<std::string>& dirs, std::string& host_dir,
               DosHost::AliasBook& book) {
   std::string dir = start;
   for (const std::string& comp : dirs) {
     if (comp == ".") continue;
     if (comp == "..") {
-      dir = ParentOf(dir);
+      dir = ParentOf(dir, root);
       continue;
     }
     std::string name;
@@ -442,17 +451,17 @@ struct Resolved {
   DosHost::Entry entry;
 };
 
-bool Resolve(const std::string& cwd, const std::string& path, Resolved& r, DosHost::AliasBook& book) {
+bool Resolve(const std::string& root, const std::string& cwd, const std::string& path, Resolved& r, DosHost::AliasBook& book) {
   DosPathParts parts;
   if (!SplitDosPath(path, DosHost::kDriveC, parts)) return false;
   if (HasWildcards(path)) return false;
-  if (!WalkDirs(parts.absolute ? "/" : cwd, parts.dirs, r.dir, book)) return false;
+  if (!WalkDirs(root, parts.absolute ? root : cwd, parts.dirs, r.dir, book)) return false;
   if (parts.last.empty() || parts.last == ".") {
     r.is_dir_itself = true;
     return true;
   }
   if (parts.last == "..") {
-    r.dir = ParentOf(r.dir);
+    r.dir = ParentOf(r.dir, root);
     r.is_dir_itself = true;
     return true;
   }
@@ -463,9 +472,9 @@ bool Resolve(const std::string& cwd, const std::string& path, Resolved& r, DosHo
 
 // Resolve for a name that is only read: a file the program's directory lacks
 // is taken from the data directory that shows through in it.
-bool ResolveForReading(const std::string& cwd, const std::string& path, Resolved& r, DosHost::AliasBook& book,
-                       const std::string& program_dir, const std::string& data_dir) {
-  if (!Resolve(cwd, path, r, book)) return false;
+bool ResolveForReading(const std::string& root, const std::string& cwd, const std::string& path, Resolved& r,
+                       DosHost::AliasBook& book, const std::string& program_dir, const std::string& data_dir) {
+  if (!Resolve(root, cwd, path, r, book)) return false;
   if (r.exists || r.is_dir_itself || data_dir.empty() || r.dir != program_dir) return true;
   DosHost::Entry e;
   if (LookUp(data_dir, r.dos_name, e, book) && !(e.attr & dos::kDirectory)) {
@@ -488,9 +497,11 @@ DosHost::DosHost(Machine& m) : m_(m), files_(kMaxFiles) {
     free(real);
     return IsDirectory(out) ? out : std::string();
   };
+  if (!m.config().drive_root.empty()) root_ = real_dir(m.config().drive_root);
+  if (root_.empty()) root_ = "/";
   if (!m.config().working_dir.empty()) cwd_ = real_dir(m.config().working_dir);
   if (cwd_.empty()) cwd_ = real_dir(".");
-  if (cwd_.empty()) cwd_ = "/";
+  if (cwd_.empty() || !OnDrive(cwd_, root_)) cwd_ = root_;
   if (!m.config().program_data_dir.empty()) {
     data_dir_ = real_dir(m.config().program_data_dir);
     const std::string& program = m.config().program_path;
@@ -662,7 +673,7 @@ dos::Handle DosHost::Adopt(int fd) {
 
 dos::Handle DosHost::Create(const std::string& name) {
   Resolved r;
-  if (!Resolve(cwd_, name, r, aliases_) || r.is_dir_itself) return -1;
+  if (!Resolve(root_, cwd_, name, r, aliases_) || r.is_dir_itself) return -1;
   if (std::find(files_.begin(), files_.end(), nullptr) == files_.end()) return -1;
   int fd = -1;
   if (r.exists) {
@@ -680,7 +691,7 @@ dos::Handle DosHost::Create(const std::string& name) {
 dos::Handle DosHost::CreateTemp(const std::string& beside, std::string& name) {
   name.clear();
   Resolved r;
-  if (!Resolve(cwd_, beside, r, aliases_) || r.is_dir_itself) return -1;
+  if (!Resolve(root_, cwd_, beside, r, aliases_) || r.is_dir_itself) return -1;
   if (std::find(files_.begin(), files_.end(), nullptr) == files_.end()) return -1;
   std::string dir = r.dir;
   bool replaces = false;
@@ -715,8 +726,8 @@ dos::Handle DosHost::CreateTemp(const std::string& beside, std::string& name) {
 dos::Handle DosHost::Open(const std::string& name, dos::OpenMode mode) {
   Resolved r;
   const bool resolved = mode == dos::OpenMode::Read
-                            ? ResolveForReading(cwd_, name, r, aliases_, program_dir_, data_dir_)
-                            : Resolve(cwd_, name, r, aliases_);
+                            ? ResolveForReading(root_, cwd_, name, r, aliases_, program_dir_, data_dir_)
+                            : Resolve(root_, cwd_, name, r, aliases_);
   if (!resolved || !r.exists) return -1;
   if (r.entry.attr & (dos::kDirectory | dos::kSystem)) return -1;
   if (mode != dos::OpenMode::Read && (r.entry.attr & dos::kReadOnly)) return -1;
@@ -793,15 +804,15 @@ bool DosHost::Close(dos::Handle h) {
 
 bool DosHost::Delete(const std::string& name) {
   Resolved r;
-  if (!Resolve(cwd_, name, r, aliases_) || !r.exists) return false;
+  if (!Resolve(root_, cwd_, name, r, aliases_) || !r.exists) return false;
   if (r.entry.attr & (dos::kDirectory | dos::kReadOnly)) return false;
   return unlink(Join(r.dir, r.entry.host).c_str()) == 0;
 }
 
 bool DosHost::Rename(const std::string& from, const std::string& to) {
   Resolved a, b;
-  if (!Resolve(cwd_, from, a, aliases_) || !a.exists) return false;
-  if (!Resolve(cwd_, to, b, aliases_) || b.is_dir_itself) return false;
+  if (!Resolve(root_, cwd_, from, a, aliases_) || !a.exists) return false;
+  if (!Resolve(root_, cwd_, to, b, aliases_) || b.is_dir_itself) return false;
   const std::string source = Join(a.dir, a.entry.host);
   if (!b.exists) return RenameDurably(source, Join(b.dir, b.dos_name));
   const std::string target = Join(b.dir, b.entry.host);
@@ -821,7 +832,7 @@ bool DosHost::Rename(const std::string& from, const std::string& to) {
 
 bool DosHost::GetAttributes(const std::string& name, uint8_t& attributes) {
   Resolved r;
-  if (!ResolveForReading(cwd_, name, r, aliases_, program_dir_, data_dir_)) return false;
+  if (!ResolveForReading(root_, cwd_, name, r, aliases_, program_dir_, data_dir_)) return false;
   if (r.is_dir_itself) {
     if (!IsDirectory(r.dir)) return false;
     attributes = dos::kDirectory;
@@ -841,7 +852,7 @@ bool DosHost::FindFirst(const std::string& pattern, uint8_t attributes, dos::Sea
   for (const std::string& d : parts.dirs)
     if (HasWildcards(d)) return false;
   std::string dir;
-  if (!WalkDirs(parts.absolute ? "/" : cwd_, parts.dirs, dir, aliases_)) return false;
+  if (!WalkDirs(root_, parts.absolute ? root_ : cwd_, parts.dirs, dir, aliases_)) return false;
   char want[11];
   if (!ToFcb(parts.last, want)) return false;
   // A search for the volume label alone finds none: the drive has no label.
@@ -851,11 +862,11 @@ bool DosHost::FindFirst(const std::string& pattern, uint8_t attributes, dos::Sea
   if (!ListDir(dir, listing, aliases_)) return false;  // unreadable or gone
   auto search = std::make_unique<Search>();
   // Subdirectories begin with "." and ".." as DOS keeps them.
-  if (dir != "/" && (attributes & dos::kDirectory)) {
+  if (dir != root_ && (attributes & dos::kDirectory)) {
     for (const char* dots : {".", ".."}) {
       Entry e;
       e.dos = e.host = dots;
-      if (!Describe(AT_FDCWD, dots[1] ? ParentOf(dir) : dir, e)) continue;
+      if (!Describe(AT_FDCWD, dots[1] ? ParentOf(dir, root_) : dir, e)) continue;
       e.attr = dos::kDirectory;
       char fcb[11];
       ToFcb(e.dos, fcb);
@@ -900,7 +911,7 @@ bool DosHost::FindNext(dos::SearchRec& rec) {
 
 bool DosHost::ChangeDir(const std::string& path) {
   Resolved r;
-  if (!Resolve(cwd_, path, r, aliases_)) return false;
+  if (!Resolve(root_, cwd_, path, r, aliases_)) return false;
   std::string target;
   if (r.is_dir_itself) {
     target = r.dir;
@@ -910,12 +921,13 @@ bool DosHost::ChangeDir(const std::string& path) {
   }
   // The real path: a link to a directory is entered where it leads, and a
   // chain of links that loops ends here with an error.
-  auto enterable = [](const std::string& dir, std::string& resolved) {
+  auto enterable = [this](const std::string& dir, std::string& resolved) {
     char* real = realpath(dir.c_str(), nullptr);
     if (!real) return false;
     resolved = real;
     free(real);
-    return IsDirectory(resolved) && access(resolved.c_str(), R_OK | X_OK) == 0;
+    // A link that leads off the drive is not followed.
+    return OnDrive(resolved, root_) && IsDirectory(resolved) && access(resolved.c_str(), R_OK | X_OK) == 0;
   };
   std::string resolved;
   if (enterable(target, resolved)) {
@@ -928,8 +940,8 @@ bool DosHost::ChangeDir(const std::string& path) {
   // above it that can be entered, so the program is never stuck in a
   // directory it can neither list nor leave.
   if (!r.is_dir_itself || r.dir != cwd_) return false;
-  for (std::string dir = cwd_; dir != "/";) {
-    dir = ParentOf(dir);
+  for (std::string dir = cwd_; dir != root_;) {
+    dir = ParentOf(dir, root_);
     if (enterable(dir, resolved)) {
       cwd_ = std::move(resolved);
       return true;
@@ -952,10 +964,10 @@ void DosHost::SetDriveMap(uint8_t drive_plus_one) {
 }
 
 std::string DosHost::DosPath(const std::string& host_path) {
-  if (host_path.empty() || host_path[0] != '/') return std::string();
+  if (host_path.empty() || host_path[0] != '/' || !OnDrive(host_path, root_)) return std::string();
   std::string out = "C:\\";
-  std::string dir = "/";
-  size_t pos = 1;
+  std::string dir = root_;
+  size_t pos = root_.size() == 1 ? 1 : root_.size() + 1;
   bool first = true;
   while (pos <= host_path.size()) {
     size_t end = host_path.find('/', pos);
@@ -993,7 +1005,7 @@ std::string DosHost::DosPath(const std::string& host_path) {
 
 std::string DosHost::HostPath(const std::string& dos_name) {
   Resolved r;
-  if (!Resolve(cwd_, dos_name, r, aliases_)) return std::string();
+  if (!Resolve(root_, cwd_, dos_name, r, aliases_)) return std::string();
   if (r.is_dir_itself) return r.dir;
   return Join(r.dir, r.exists ? r.entry.host : r.dos_name);
 }

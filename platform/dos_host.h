@@ -1,8 +1,11 @@
 // MS-DOS services of the emulated PC, mapped onto the host's file system.
 //
 // What a DOS program sees:
-//  - One drive, C:, whose root is the host's root directory. A: and B: and
-//    every other letter are absent, so selecting them leaves C: current.
+//  - One drive, C:, whose root is a host directory (MachineConfig::drive_root,
+//    the host's root directory when empty). Nothing above it can be reached:
+//    ".." at the root stays there, and a link leading off the drive is not
+//    entered. A: and B: and every other letter are absent, so selecting them
+//    leaves C: current.
 //  - The machine's own current directory (MachineConfig::working_dir, or
 //    the process's at power-on). It is kept here, never with chdir, so that
 //    several machines can live in one process; every DOS name is resolved
@@ -118,7 +121,8 @@ class DosHost {
   dos::Handle Adopt(int fd);  // a handle for an open host file, -1 (and fd closed) when none is free
 
   Machine& m_;
-  std::string cwd_;  // host path, absolute, no trailing slash except "/"
+  std::string root_;  // host directory of C:\, absolute, no trailing slash except "/"
+  std::string cwd_;   // host path on the drive, absolute, no trailing slash except "/"
   std::string program_dir_;  // the program file's directory, real path; "" if unknown
   std::string data_dir_;     // MachineConfig::program_data_dir, real path; "" if none
   std::vector<std::unique_ptr<File>> files_;

@@ -34,6 +34,7 @@ struct MachineConfig {
   std::vector<std::string> params;  // the program's command-line parameters
   uint32_t start_time_ms = 10u * 3600 * 1000;  // time of day at power-on, ms after midnight
   std::string working_dir;          // host directory made current at start; empty: the process's
+  std::string drive_root;           // host directory that is C:\; empty: the host's root
 };
 
 class Machine {

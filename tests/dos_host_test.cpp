@@ -318,6 +318,45 @@ TEST_F(DosView, ChangeDirAndCurrentDirAsDosPaths) {
   EXPECT_EQ(dos::CurrentDir(), "C:\\");
 }
 
+// A drive whose root is a host directory (the web page's drive C:): paths
+// are shown from that directory, and nothing above it can be reached, not
+// by "..", not by an absolute path, not through a link.
+TEST_F(DosView, DriveRootedInAHostDirectory) {
+  const fs::path drive = root_ / "DRIVE";
+  fs::create_directories(drive / "PIQ");
+  fs::create_directories(root_ / "OUTSIDE");
+  Put(drive / "PIQ" / "A.GE5", "inside");
+  Put(root_ / "OUTSIDE" / "B.GE5", "outside");
+  std::error_code ec;
+  fs::create_directory_symlink(root_ / "OUTSIDE", drive / "LEAVE", ec);
+  pc::MachineConfig config;
+  config.drive_root = drive.string();
+  config.program_path = (drive / "PIQ" / "PIQ.EXE").string();
+  Start(drive / "PIQ", config);
+
+  EXPECT_EQ(dos::CurrentDir(), "C:\\PIQ");
+  EXPECT_EQ(dos::ProgramPath(), "C:\\PIQ\\PIQ.EXE");
+  EXPECT_EQ(DosRead("A.GE5"), "inside");
+  EXPECT_EQ(DosRead("C:\\PIQ\\A.GE5"), "inside");
+  EXPECT_EQ(machine_->dos.HostPath("\\PIQ\\NEW.GE5"), (drive / "PIQ" / "NEW.GE5").string());
+  EXPECT_EQ(DosDir(root_ / "OUTSIDE"), "");  // off the drive: no DOS name
+  ASSERT_TRUE(dos::ChangeDir("..\\..\\.."));
+  EXPECT_EQ(dos::CurrentDir(), "C:\\");
+  EXPECT_EQ(machine_->dos.HostCurrentDir(), drive.string());
+  EXPECT_EQ(DosRead("..\\OUTSIDE\\B.GE5"), "<none>");
+  for (const std::string& n : Names("*.*", 0x37, true)) EXPECT_NE(n, "..");
+  if (!ec) {
+    EXPECT_FALSE(dos::ChangeDir("LEAVE"));
+    EXPECT_EQ(dos::CurrentDir(), "C:\\");
+  }
+
+  // A working directory off the drive starts at its root.
+  config.working_dir = (root_ / "OUTSIDE").string();
+  DosTestHost other_host;
+  pc::Machine other(config, &other_host);
+  EXPECT_EQ(other.dos.CurrentDir(), "C:\\");
+}
+
 TEST_F(DosView, MissingAndVanishedDirectories) {
   fs::create_directories(root_ / "GONE");
   Put(root_ / "FILE.GE5", "f");

@@ -36,7 +36,7 @@ e2e_cleanup() {
   [[ -n $piq_pid ]] && kill "$piq_pid" 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
-  rm -rf "$tmp"
+  [[ -n ${KEEP_TMP:-} ]] || rm -rf "$tmp"
 }
 
 fail() {

@@ -1,0 +1,25 @@
+# The browser build (emcmake cmake ... , see run-web.sh): the program and the
+# emulated PC as they are, the web front end, and a page of its own. Included
+# by the top-level CMakeLists.txt in place of the native front ends.
+set(WEB_DIR ${CMAKE_SOURCE_DIR}/frontends/web)
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
+add_executable(piq-web ${WEB_SOURCES}
+  ${CMAKE_SOURCE_DIR}/frontends/common/cp437.cpp
+  ${CMAKE_SOURCE_DIR}/frontends/common/view.cpp)
+target_link_libraries(piq-web PRIVATE piqprog)
+# index.html, index.js and index.wasm: the page is served as the folder.
+set_target_properties(piq-web PROPERTIES OUTPUT_NAME index SUFFIX ".html")
+target_link_options(piq-web PRIVATE
+  # The program's waits unwind to the browser and come back.
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sMINIFY_HTML=0
+  -sEXPORTED_RUNTIME_METHODS=[]
+  -lidbfs.js
+  "SHELL:--shell-file ${WEB_DIR}/shell.html"
+  "SHELL:--pre-js ${WEB_DIR}/page.js"
+  # The artwork travels inside the page; page.js copies it beside the
+  # program on drive C: at every start.
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/PIQ.PCX@/piq-data/PIQ.PCX"
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/PIQMENU.PCX@/piq-data/PIQMENU.PCX")
+set_property(TARGET piq-web APPEND PROPERTY LINK_DEPENDS
+  ${WEB_DIR}/shell.html ${WEB_DIR}/page.js ${CMAKE_SOURCE_DIR}/data/PIQ.PCX ${CMAKE_SOURCE_DIR}/data/PIQMENU.PCX)

@@ -1,0 +1,177 @@
+#include "frontends/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+#include <string>
+
+#include "frontends/common/cp437.h"
+#include "platform/machine.h"
+
+namespace front {
+
+namespace {
+
+constexpr int kScreen = pc::Vga::kScreenWidth;
+// Behind by more than this (a hidden tab, a slow machine), the clock is
+// taken as it is instead of racing to catch up.
+constexpr double kMaxLagMs = 250;
+// The browser gets its turn (events, painting) at least this often.
+constexpr double kYieldMs = 15;
+// Events are looked at about once a frame during long delays.
+constexpr double kPumpMs = 15;
+// A key wait wakes at least this often when nothing happens.
+constexpr int kKeyWaitMs = 250;
+
+}  // namespace
+
+// The page's side of the bridge (page.js).
+EM_JS(void, page_present, (const uint8_t* rgba), { Module.piqPage.present(rgba); });
+EM_JS(void, page_text, (const char* utf8), { Module.piqPage.text(UTF8ToString(utf8)); });
+EM_JS(void, page_mode, (int graphics), { Module.piqPage.mode(graphics !== 0); });
+EM_ASYNC_JS(void, page_wait_input, (int ms), { await Module.piqPage.waitInput(ms); });
+
+WebHost::WebHost() : frame_(kScreen * kScreen), shown_(kScreen * kScreen), rgba_(kScreen * kScreen * 4) {}
+
+void WebHost::QueueKey(uint16_t bios_code) { events_.push_back({Event::kKey, bios_code, 0}); }
+
+void WebHost::QueueMotion(int dx, int dy, int shown_w, int shown_h) {
+  if (!captured_) return;
+  const int mx = mickeys_x_.Convert(dx, shown_w > 0 ? shown_w : kScreen, kScreen);
+  const int my = mickeys_y_.Convert(dy, shown_h > 0 ? shown_h : kScreen, kScreen);
+  if (mx || my) events_.push_back({Event::kMotion, mx, my});
+}
+
+void WebHost::QueueButton(int button, bool down) {
+  if (captured_ && button >= 0 && button < 3) events_.push_back({Event::kButton, button, down ? 1 : 0});
+}
+
+void WebHost::SetCaptured(bool on) {
+  if (on == captured_) return;
+  captured_ = on;
+  mickeys_x_.Reset();
+  mickeys_y_.Reset();
+  // Buttons held when the pointer leaves would stay down for the program.
+  if (!on) events_.push_back({Event::kUncapture, 0, 0});
+}
+
+void WebHost::Pump(pc::Machine& m) {
+  last_pump_ = emscripten_get_now();
+  for (int b = 0; b < 3; ++b) {
+    if (release_pending_[b]) m.mouse.SetButton(b, false);
+    release_pending_[b] = pressed_this_pump_[b] = false;
+  }
+  for (const Event& e : events_) {
+    switch (e.kind) {
+      case Event::kKey:
+        m.keyboard.Push(static_cast<uint16_t>(e.a));
+        break;
+      case Event::kMotion:
+        m.mouse.AddMotion(e.a, e.b);
+        break;
+      case Event::kButton:
+        if (e.b) {
+          pressed_this_pump_[e.a] = true;
+          release_pending_[e.a] = false;
+          m.mouse.SetButton(e.a, true);
+        } else if (pressed_this_pump_[e.a]) {
+          release_pending_[e.a] = true;
+        } else {
+          m.mouse.SetButton(e.a, false);
+        }
+        break;
+      case Event::kUncapture:
+        for (int b = 0; b < 3; ++b) {
+          m.mouse.SetButton(b, false);
+          release_pending_[b] = pressed_this_pump_[b] = false;
+        }
+        break;
+    }
+  }
+  events_.clear();
+}
+
+void WebHost::Present(pc::Machine& m, bool force) {
+  if (!graphics_) return;
+  m.vga.ComposeFrame(frame_.data());
+  // An unchanged frame is not drawn again: idle, a frame costs one compose
+  // and one compare.
+  if (!force && frame_ == shown_) return;
+  shown_.swap(frame_);
+  uint8_t* out = rgba_.data();
+  for (uint32_t p : shown_) {
+    *out++ = static_cast<uint8_t>(p >> 16);
+    *out++ = static_cast<uint8_t>(p >> 8);
+    *out++ = static_cast<uint8_t>(p);
+    *out++ = 255;
+  }
+  page_present(rgba_.data());
+  ++presents_;
+}
+
+void WebHost::Sleep(double ms) {
+  emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::floor(ms))));
+  last_yield_ = emscripten_get_now();
+}
+
+void WebHost::Pace(pc::Machine& m) {
+  const double now = emscripten_get_now();
+  const uint64_t v = m.now_ns();
+  if (!anchored_ || v < anchor_virtual_) {
+    anchored_ = true;
+    anchor_real_ = now;
+    anchor_virtual_ = v;
+  }
+  // Absolute deadlines: oversleeping one frame shortens the next sleep.
+  const double target = anchor_real_ + static_cast<double>(v - anchor_virtual_) / 1e6;
+  if (target - now >= 1) {
+    Sleep(target - now);
+    return;
+  }
+  if (now - target > kMaxLagMs) {
+    anchor_real_ = now;
+    anchor_virtual_ = v;
+  }
+  if (now - last_yield_ >= kYieldMs) Sleep(0);
+}
+
+void WebHost::OnRetrace(pc::Machine& m) {
+  ++retraces_;
+  Pump(m);
+  Present(m, redraw_);
+  redraw_ = false;
+  Pace(m);
+}
+
+void WebHost::OnDelay(pc::Machine& m, uint32_t) {
+  Pace(m);
+  if (emscripten_get_now() - last_pump_ >= kPumpMs) Pump(m);
+}
+
+void WebHost::OnKeyWait(pc::Machine& m) {
+  Present(m, redraw_);
+  redraw_ = false;
+  Pump(m);
+  while (m.keyboard.Empty()) {
+    page_wait_input(kKeyWaitMs);
+    last_yield_ = emscripten_get_now();
+    Pump(m);
+    if (redraw_) {
+      Present(m, true);
+      redraw_ = false;
+    }
+  }
+  anchored_ = false;
+}
+
+void WebHost::OnText(pc::Machine&, std::string_view cp437) { page_text(Cp437TextToUtf8(cp437).c_str()); }
+
+void WebHost::OnModeSet(pc::Machine& m, uint8_t mode) {
+  graphics_ = mode == 0x13;
+  redraw_ = true;
+  if (!graphics_) SetCaptured(false);
+  page_mode(graphics_ ? 1 : 0);
+  Pump(m);
+}
+
+}  // namespace front

@@ -1,0 +1,76 @@
+// The browser front end: the program's screen on a canvas, its mouse and
+// keyboard from the page's events, real time paced against the machine's
+// virtual clock. The program's waits (retrace, delays, key waits) hand the
+// browser its turn through Asyncify, so the page stays responsive while the
+// program runs unchanged. The page's side lives in page.js.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "frontends/common/view.h"
+#include "platform/host.h"
+
+namespace front {
+
+class WebHost : public pc::Host {
+ public:
+  WebHost();
+
+  // Input from the page, taken between the program's turns; the machine
+  // sees it at the next pump (retrace, delay, key wait).
+  void QueueKey(uint16_t bios_code);
+  // Pointer motion in CSS pixels while the canvas shows the screen's 256
+  // pixels across shown_w x shown_h CSS pixels.
+  void QueueMotion(int dx, int dy, int shown_w, int shown_h);
+  void QueueButton(int button, bool down);
+  // The page took or lost the pointer (Pointer Lock).
+  void SetCaptured(bool on);
+  // The canvas needs drawing again (resized, shown again).
+  void Redraw() { redraw_ = true; }
+
+  bool graphics() const { return graphics_; }
+  uint64_t retraces() const { return retraces_; }
+  uint64_t presents() const { return presents_; }
+
+  void OnRetrace(pc::Machine& m) override;
+  void OnDelay(pc::Machine& m, uint32_t ms) override;
+  void OnKeyWait(pc::Machine& m) override;
+  void OnText(pc::Machine& m, std::string_view cp437) override;
+  void OnModeSet(pc::Machine& m, uint8_t mode) override;
+
+ private:
+  struct Event {
+    enum Kind : uint8_t { kKey, kMotion, kButton, kUncapture } kind;
+    int a = 0, b = 0;  // key: a = code; motion: a, b = mickeys; button: a = button, b = down
+  };
+
+  void Pump(pc::Machine& m);
+  void Present(pc::Machine& m, bool force);
+  // Sleeps until real time has caught up with the virtual clock, and hands
+  // the browser a turn at least about once a frame even when behind.
+  void Pace(pc::Machine& m);
+  void Sleep(double ms);
+
+  std::vector<Event> events_;
+  std::vector<uint32_t> frame_, shown_;
+  std::vector<uint8_t> rgba_;
+  MickeyScaler mickeys_x_, mickeys_y_;
+  // A click shorter than a frame would go down and up between two polls of
+  // the program and never be seen: the release of a button pressed in the
+  // same pump waits for the next one.
+  bool pressed_this_pump_[3] = {};
+  bool release_pending_[3] = {};
+  bool graphics_ = false;
+  bool redraw_ = true;
+  bool captured_ = false;
+
+  bool anchored_ = false;
+  double anchor_real_ = 0;
+  uint64_t anchor_virtual_ = 0;
+  double last_yield_ = 0;
+  double last_pump_ = 0;
+  uint64_t retraces_ = 0;
+  uint64_t presents_ = 0;
+};
+
+}  // namespace front
