@@ -29,7 +29,7 @@ LAYERS = [
     ["tools"],                             # rubber bands, painting tools, rotate layout
     ["shell"],                             # main program, start-up, main loop, key commands
     ["frontends/common"],                  # the front ends' library
-    ["frontends/script", "frontends/sdl", "frontends/convert", "artgen"],  # piq-script, piq, piq-convert, artgen
+    ["frontends/script", "frontends/sdl", "frontends/convert", "frontends/web", "artgen"],  # piq-script, piq, piq-convert, the web page, artgen
 ]
 
 # The rooms of the program, and the only files of platform/ they may include.

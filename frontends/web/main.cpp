@@ -20,6 +20,9 @@ namespace {
 // Where the page puts drive C: and the program's own files.
 constexpr char kDriveRoot[] = "/C";
 constexpr char kProgramFile[] = "/C/PIQ/PIQ.EXE";
+// The artwork packed into the page: it shows through in C:\PIQ, where the
+// log goes.
+constexpr char kArtworkDir[] = "/piq-data";
 
 front::WebHost* g_host = nullptr;
 pc::Machine* g_machine = nullptr;
@@ -97,6 +100,7 @@ EM_JS(void, page_ended, (int status), { Module.piqPage.ended(status); });
 int main() {
   pc::MachineConfig config;
   config.program_path = kProgramFile;
+  config.program_data_dir = kArtworkDir;
   config.drive_root = kDriveRoot;
   config.working_dir = kDriveRoot;
   config.largest_free_block = HeapRoom();

@@ -7,7 +7,6 @@
   const kScreen = 256;
   const kDrive = '/C';
   const kProgramDir = '/C/PIQ';
-  const kArtwork = ['PIQ.PCX', 'PIQMENU.PCX'];
   const kMaxUpload = 8 << 20;  // bytes; a screen-5 picture is 27 KB
   const kSyncEveryMs = 10000;  // a safety net beside the syncs after each save
 
@@ -88,9 +87,9 @@
     });
   });
   Module.onRuntimeInitialized = () => {
-    // The program's own files, fresh at every start.
+    // The program's directory (the artwork packed into the page shows
+    // through in it).
     try { FS.mkdir(kProgramDir); } catch (e) { /* there already */ }
-    for (const name of kArtwork) FS.writeFile(kProgramDir + '/' + name, FS.readFile('/piq-data/' + name));
     started = true;
     setStatus('Press a key or click the text to go on.');
     setInterval(syncDrive, kSyncEveryMs);

@@ -4,6 +4,7 @@
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/frontends/web)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
 add_executable(piq-web ${WEB_SOURCES}
+  ${CMAKE_SOURCE_DIR}/frontends/common/button_hold.cpp
   ${CMAKE_SOURCE_DIR}/frontends/common/cp437.cpp
   ${CMAKE_SOURCE_DIR}/frontends/common/view.cpp)
 target_link_libraries(piq-web PRIVATE piqprog)
@@ -17,8 +18,7 @@ target_link_options(piq-web PRIVATE
   -lidbfs.js
   "SHELL:--shell-file ${WEB_DIR}/shell.html"
   "SHELL:--pre-js ${WEB_DIR}/page.js"
-  # The artwork travels inside the page; page.js copies it beside the
-  # program on drive C: at every start.
+  # The artwork travels inside the page, off drive C: (main.cpp).
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/PIQ.PCX@/piq-data/PIQ.PCX"
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/PIQMENU.PCX@/piq-data/PIQMENU.PCX")
 set_property(TARGET piq-web APPEND PROPERTY LINK_DEPENDS

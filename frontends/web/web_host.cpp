@@ -57,10 +57,6 @@ void WebHost::SetCaptured(bool on) {
 
 void WebHost::Pump(pc::Machine& m) {
   last_pump_ = emscripten_get_now();
-  for (int b = 0; b < 3; ++b) {
-    if (release_pending_[b]) m.mouse.SetButton(b, false);
-    release_pending_[b] = pressed_this_pump_[b] = false;
-  }
   for (const Event& e : events_) {
     switch (e.kind) {
       case Event::kKey:
@@ -70,20 +66,13 @@ void WebHost::Pump(pc::Machine& m) {
         m.mouse.AddMotion(e.a, e.b);
         break;
       case Event::kButton:
-        if (e.b) {
-          pressed_this_pump_[e.a] = true;
-          release_pending_[e.a] = false;
-          m.mouse.SetButton(e.a, true);
-        } else if (pressed_this_pump_[e.a]) {
-          release_pending_[e.a] = true;
-        } else {
-          m.mouse.SetButton(e.a, false);
-        }
+        if (buttons_[e.a].Change(e.b != 0)) m.mouse.SetButton(e.a, buttons_[e.a].down());
         break;
       case Event::kUncapture:
+        // Buttons held when the pointer leaves would stay down for the program.
         for (int b = 0; b < 3; ++b) {
           m.mouse.SetButton(b, false);
-          release_pending_[b] = pressed_this_pump_[b] = false;
+          buttons_[b].Reset();
         }
         break;
     }
@@ -137,6 +126,9 @@ void WebHost::Pace(pc::Machine& m) {
 
 void WebHost::OnRetrace(pc::Machine& m) {
   ++retraces_;
+  // A frame has passed: button changes held back are due now.
+  for (int b = 0; b < 3; ++b)
+    if (buttons_[b].Frame()) m.mouse.SetButton(b, buttons_[b].down());
   Pump(m);
   Present(m, redraw_);
   redraw_ = false;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontends/common/button_hold.h"
 #include "frontends/common/view.h"
 #include "platform/host.h"
 
@@ -55,11 +56,9 @@ class WebHost : public pc::Host {
   std::vector<uint32_t> frame_, shown_;
   std::vector<uint8_t> rgba_;
   MickeyScaler mickeys_x_, mickeys_y_;
-  // A click shorter than a frame would go down and up between two polls of
-  // the program and never be seen: the release of a button pressed in the
-  // same pump waits for the next one.
-  bool pressed_this_pump_[3] = {};
-  bool release_pending_[3] = {};
+  // Left, right, middle: each change held for two frames, as in the window,
+  // so that a click quicker than the program's reads is still seen.
+  ButtonHold buttons_[3];
   bool graphics_ = false;
   bool redraw_ = true;
   bool captured_ = false;
