@@ -1,6 +1,8 @@
 #include "convert/decode.h"
 
+#ifndef PIQ_WITHOUT_LIBPNG
 #include <png.h>
+#endif
 #include <stb_image.h>
 
 #include <algorithm>
@@ -31,6 +33,7 @@ void Composite(const uint8_t* rgba, size_t pixels, uint8_t* rgb) {
   }
 }
 
+#ifndef PIQ_WITHOUT_LIBPNG
 struct PngSource {
   const uint8_t* data;
   size_t size;
@@ -134,6 +137,7 @@ bool DecodePng(const uint8_t* data, size_t size, SourcePicture& picture, std::st
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
+#endif  // PIQ_WITHOUT_LIBPNG
 
 // stb_image reads through these so that a file cut short shows: its
 // decoders take a missing byte as zero and would deliver the picture with
@@ -328,7 +332,13 @@ bool DecodePicture(FileKind kind, const uint8_t* data, size_t size, SourcePictur
   picture = SourcePicture{};
   switch (kind) {
     case FileKind::kPng:
+#ifdef PIQ_WITHOUT_LIBPNG
+      // A build without libpng (the web page) reads PNG through stb_image:
+      // the same pixels, a colour table taken as true colours.
+      return DecodeWithStb(data, size, picture, error);
+#else
       return DecodePng(data, size, picture, error);
+#endif
     case FileKind::kJpeg:
     case FileKind::kBmp:
     case FileKind::kGif:

@@ -11,10 +11,11 @@ test_packages=("${build_packages[@]}" xvfb xauth xdotool x11-apps x11-utils imag
 # CI also runs the fuzz targets (scripts/fuzz.sh), which need clang and its
 # libFuzzer and sanitizer run times.
 fuzz_packages=(clang libclang-rt-14-dev)
-# The web page: Emscripten builds it (its optimiser needs node-acorn), python3
+# The web page: Emscripten builds it (its optimiser needs node-acorn; the stb
+# code comes from the headers of libstb-dev), python3
 # serves it (run-web.sh); the browser test drives Debian's Chromium through
 # chromium-driver with Selenium.
-web_build_packages=(emscripten node-acorn python3)
+web_build_packages=(emscripten node-acorn libstb-dev python3)
 web_test_packages=("${web_build_packages[@]}" chromium chromium-driver python3-selenium)
 
 # ensure_packages WHO PACKAGE...: installs the missing ones; without the
