@@ -82,11 +82,19 @@ void WebHost::Pump(pc::Machine& m) {
 
 void WebHost::Present(pc::Machine& m, bool force) {
   if (!graphics_) return;
-  m.vga.ComposeFrame(frame_.data());
-  // An unchanged frame is not drawn again: idle, a frame costs one compose
-  // and one compare.
-  if (!force && frame_ == shown_) return;
-  shown_.swap(frame_);
+  // Idle, nothing the picture depends on moves: the frame on show is still
+  // the right one and is neither composed nor compared again. A frame that
+  // comes out as the one on show is not drawn again either.
+  const uint64_t changes = m.vga.ChangeCount();
+  const bool changed = !composed_ || changes != composed_changes_;
+  if (!changed && !force) return;
+  if (changed) {
+    m.vga.ComposeFrame(frame_.data());
+    composed_ = true;
+    composed_changes_ = changes;
+    if (!force && frame_ == shown_) return;
+    shown_.swap(frame_);
+  }
   uint8_t* out = rgba_.data();
   for (uint32_t p : shown_) {
     *out++ = static_cast<uint8_t>(p >> 16);

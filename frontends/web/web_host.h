@@ -54,6 +54,8 @@ class WebHost : public pc::Host {
 
   std::vector<Event> events_;
   std::vector<uint32_t> frame_, shown_;
+  bool composed_ = false;
+  uint64_t composed_changes_ = 0;  // the card's change count when it was composed
   std::vector<uint8_t> rgba_;
   MickeyScaler mickeys_x_, mickeys_y_;
   // Left, right, middle: each change held for two frames, as in the window,

@@ -8,6 +8,8 @@ the saved file downloads byte for byte as piq-script wrote it, a file
 uploaded from the disk lands in the current directory, and the browser
 ending the pointer lock hands the program its Escape.
 
+The page itself (index.html, index.js, index.wasm) must be under 2 MB.
+
 Args: PAGE_DIR PIQ_SCRIPT PROGRAM_DIR TMP. Exit 77 when Chromium cannot start."""
 import base64
 import functools
@@ -119,6 +121,11 @@ def finish():
     sys.exit(0)
 
 
+# --- The page's size ------------------------------------------------------
+size = sum(os.path.getsize(os.path.join(PAGE, n)) for n in os.listdir(PAGE)
+           if n.startswith("index.") and os.path.isfile(os.path.join(PAGE, n)))
+check(size < 2_000_000, f"the page (index.*) is {size} bytes, not under 2 MB")
+
 # --- The expected pictures ----------------------------------------------
 one, two = session_one(), session_two()
 two_escape = Script()
@@ -212,13 +219,17 @@ class Page:
     def mouse(self, kind, **kw):
         driver.execute_cdp_cmd("Input.dispatchMouseEvent", dict(type=kind, x=self.x, y=self.y, **kw))
 
-    def start(self):
-        """The text phase, its key wait, the graphics, the capturing click."""
+    def start(self, by_click):
+        """The text phase, its key wait (answered by a click on the text or
+        by Enter), the graphics, the capturing click."""
         driver.get(URL)
         if not wait_for("return document.getElementById('text').textContent.includes('ANYKEY')",
                         "the text phase with its key wait"):
             return False
-        ActionChains(driver).send_keys(Keys.RETURN).perform()
+        if by_click:
+            driver.find_element(By.ID, "text").click()
+        else:
+            ActionChains(driver).send_keys(Keys.RETURN).perform()
         if not wait_for("return Module.piqPage.stats().graphics", "the graphics after the key"):
             return False
         rect = js("const r = document.getElementById('screen').getBoundingClientRect();"
@@ -280,7 +291,7 @@ class Page:
 try:
     page = Page()
     # Session one: draw and save.
-    if page.start() and page.run(one.lines):
+    if page.start(by_click=True) and page.run(one.lines):
         # The picture went into the browser's store before the reload.
         wait_for("return Module.piqPage.stats().stored", "drive C: stored after the save", 10)
         # Ctrl+F10 gives the pointer back to the page; the download button
@@ -302,7 +313,7 @@ try:
               "the downloaded WEB1.GE5 is not the file piq-script saved")
 
     # Session two: the page reloaded, drive C: read back from the store.
-    if not fails and page.start():
+    if not fails and page.start(by_click=False):
         check(js("return FS.readdir('/C').includes('WEB1.GE5')"), "WEB1.GE5 did not outlive the reload")
         if page.run(two.lines):
             # A file from the disk into the current directory.
