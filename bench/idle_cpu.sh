@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # CPU use of piq idling in its main loop, under Xvfb: starts the program,
-# lets the start-up finish, then reads the process's user + system time over
-# 10 s of wall time. Prints the figure; exits 1 when it is above the target
-# of 3 % of one core.
+# lets the start-up finish (the menu strip is then open), captures the mouse
+# with a click into the window as a user would (with xdotool; without it the
+# mouse stays free and the figure says so), then reads the process's user +
+# system time over 10 s of wall time. Prints the figure; exits 1 when it is
+# above the target of 0.5 % of one core.
 # Usage: bench/idle_cpu.sh [BUILD_DIR] [SECONDS]
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib/e2e.sh"
@@ -20,6 +22,18 @@ piq_pid=$!
 sleep 6
 kill -0 "$piq_pid" 2>/dev/null || { echo "idle_cpu: piq ended early: $(cat "$tmp/piq.err")" >&2; exit 2; }
 
+# The click that captures the mouse is the window's own: the program never
+# sees it, and the strip stays open.
+mouse="mouse free"
+if command -v xdotool >/dev/null; then
+  win=$(xdotool search --name '^Piq\+' 2>/dev/null | head -n 1)
+  if [[ -n $win ]]; then
+    xdotool mousemove --window "$win" 100 100 click 1
+    sleep 1
+    [[ $(xdotool getwindowname "$win") == *captured* ]] && mouse="mouse captured"
+  fi
+fi
+
 ticks() { awk '{print $14 + $15}' "/proc/$piq_pid/stat"; }
 hz=$(getconf CLK_TCK)
 t0=$(date +%s.%N)
@@ -28,5 +42,5 @@ sleep "$SECONDS_IDLE"
 c1=$(ticks)
 t1=$(date +%s.%N)
 percent=$(awk -v c="$((c1 - c0))" -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", 100 * c / hz / (b - a) }')
-echo "piq idle in its main loop: ${percent} % of one core over ${SECONDS_IDLE} s (target: at most 3 %)"
-awk -v p="$percent" 'BEGIN { exit !(p <= 3) }'
+echo "piq idle in its main loop, ${mouse}, menu strip open: ${percent} % of one core over ${SECONDS_IDLE} s (target: at most 0.5 %)"
+awk -v p="$percent" 'BEGIN { exit !(p <= 0.5) }'

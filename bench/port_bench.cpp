@@ -12,7 +12,9 @@
 
 namespace {
 
-void RunWrites(benchmark::State& state, uint16_t port, uint8_t index, uint8_t (*value)(uint32_t)) {
+// Value(i) is the data byte of write i.
+template <class Value>
+void RunWrites(benchmark::State& state, uint16_t port, uint8_t index, Value value) {
   testpc::QuietPc pc;
   InitGraphics();
   uint32_t i = 0;

@@ -1,7 +1,10 @@
 // The flood fill of tool 9 (the tool is in tools/tools.h): fills the
 // 4-connected area of one colour around a pixel of the work page, span by
 // span, over the whole page (columns 0..255, lines 0..255) without the clip
-// test.
+// test. FloodSpan reads the page once and writes its spans at the end; the
+// page and the card come out as from a fill that reads every pixel from the
+// card as it goes (which ScanLeft and ScanRight still do). Like FillSpan it
+// takes the card to be in plain host writes (write mode 0, all bits).
 #pragma once
 #include <cstdint>
 

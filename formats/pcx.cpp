@@ -54,19 +54,23 @@ bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line
   const int32_t width = reader.PcxWidth < 256 ? reader.PcxWidth : 256;  // columns that reach the page
   bool drew = false;
 
-  // The drawn pixels of the line being decoded, columns first..next - 1:
-  // they go to the page plane by plane when the line is done or the data
-  // ends, the same pixels as one by one and in far fewer accesses.
+  // The line being decoded waits in `row` and goes to the page plane by plane
+  // when it is done or the data ends: the same pixels as one by one, in far
+  // fewer accesses. Its drawn pixels are the columns from where it started
+  // (0, or the first line's column) up to where the decode has got, within
+  // the width, if the line is one the picture may reach.
   uint8_t row[256];
-  int32_t first = 0, next = 0;
+  int32_t start = x;
   bool line_drawn = y >= 0 && y < end && y < last;
   auto flush = [&] {
-    if (first < next) PutRow(static_cast<int16_t>(first), static_cast<int16_t>(y), static_cast<int16_t>(next), row + first);
-    first = next = 0;
+    const int32_t first = start < 0 ? 0 : start, next = x < width ? x : width;
+    if (!line_drawn || first >= next) return;
+    PutRow(static_cast<int16_t>(first), static_cast<int16_t>(y), static_cast<int16_t>(next), row + first);
+    drew = true;
   };
   auto next_line = [&] {
     flush();
-    x = 0;
+    x = start = 0;
     ++y;
     line_drawn = y >= 0 && y < end && y < last;
   };
@@ -76,12 +80,7 @@ bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line
   // next line starts at column 0 and the picture does not shear. A run that
   // goes on past the picture's last line draws nothing there.
   auto pixel = [&](uint8_t v) {
-    if (line_drawn && x >= 0 && x < width) {
-      if (first == next) first = x;
-      row[x] = v;
-      next = x + 1;
-      drew = true;
-    }
+    if (static_cast<uint32_t>(x) < static_cast<uint32_t>(width)) row[x] = v;
     if (++x >= line_bytes) next_line();
   };
   auto run = [&](uint8_t v, int32_t n) {
@@ -92,12 +91,7 @@ bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line
       if (k < 1) k = 1;
       if (k > n) k = n;
       const int32_t from = x < 0 ? 0 : x, to = x + k < width ? x + k : width;
-      if (line_drawn && from < to) {
-        if (first == next) first = from;
-        for (int32_t c = from; c < to; ++c) row[c] = v;
-        next = to;
-        drew = true;
-      }
+      for (int32_t c = from; c < to; ++c) row[c] = v;
       x += k;
       n -= k;
       if (x >= line_bytes) next_line();

@@ -196,17 +196,19 @@ void SdlHost::PumpEvents(pc::Machine& m) {
 
 void SdlHost::Present(pc::Machine& m, bool force) {
   if (!window_) return;
+  // Idle, nothing the picture depends on moves: the frame on show is still
+  // the right one and is neither composed nor compared again. A frame that
+  // comes out as the one on show is not sent again either. (The window's
+  // size needs no look then: every change of it comes as an event that
+  // forces a redraw.)
+  const uint64_t changes = m.vga.ChangeCount();
+  const bool changed = !composed_ || changes != composed_changes_;
+  if (!changed && !force) return;
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   const ViewRect view = FitScreen(out_w, out_h, settings_.aspect, kScreen);
   if (view.w != view_.w || view.h != view_.h || view.x != view_.x || view.y != view_.y) force = true;
   view_ = view;
-  // Idle, nothing the picture depends on moves: the frame on show is still
-  // the right one and is neither composed nor compared again. A frame that
-  // comes out as the one on show is not sent again either.
-  const uint64_t changes = m.vga.ChangeCount();
-  const bool changed = !composed_ || changes != composed_changes_;
-  if (!changed && !force) return;
   if (changed) {
     m.vga.ComposeFrame(frame_.data());
     composed_ = true;
