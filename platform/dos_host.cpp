@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <random>
 #include <set>
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/host_files.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -526,140 +526,6 @@ int DosHost::OpenFiles() const {
   return static_cast<int>(std::count_if(files_.begin(), files_.end(), [](const auto& f) { return f != nullptr; }));
 }
 
-namespace {
-
-// Opens a regular file without ever blocking on a pipe or device.
-int OpenRegular(const std::string& path, int flags) {
-  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return -1;
-  }
-  const int fl = fcntl(fd, F_GETFL);
-  if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-  return fd;
-}
-
-}  // namespace
-
-namespace {
-
-// The file a host path finally names, symbolic links followed ("" when it
-// cannot be reached).
-std::string FinalTarget(const std::string& path) {
-  char* real = realpath(path.c_str(), nullptr);
-  if (!real) return std::string();
-  std::string out = real;
-  free(real);
-  return out;
-}
-
-// Flushes a directory's entries to the disk. Systems that cannot sync a
-// directory say EINVAL; nothing better can be done there.
-bool SyncDir(const std::string& dir) {
-  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
-  close(fd);
-  return ok;
-}
-
-bool SyncFile(int fd) { return fsync(fd) == 0 || errno == EINVAL || errno == EROFS; }
-
-// Puts the file `source` at `target` in one step: whoever looks at the
-// target sees the old file or the new one, never neither. The new file is on
-// the disk before its name moves, and the move is on the disk before this
-// reports success.
-bool RenameDurably(const std::string& source, const std::string& target) {
-  const int fd = open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = SyncFile(fd);
-  close(fd);
-  if (!synced || !SyncDir(ParentOf(source))) return false;
-  if (rename(source.c_str(), target.c_str()) != 0) return false;
-  SyncDir(ParentOf(target));
-  if (ParentOf(source) != ParentOf(target)) SyncDir(ParentOf(source));
-  return true;
-}
-
-// The new file `source` takes over the owner and mode of the file `old` it
-// is to replace. The owner only where the process may give it (the group
-// alone, else nothing); the mode after the owner, as a change of owner
-// clears the set-id bits.
-bool TakeOverIdentity(const std::string& source, const struct stat& old) {
-  const int fd = open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat now {};
-  bool ok = fstat(fd, &now) == 0;
-  if (ok && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
-    if (fchown(fd, old.st_uid, old.st_gid) != 0 && now.st_gid != old.st_gid) {
-      [[maybe_unused]] const int ignored = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-    }
-  }
-  if (ok) ok = fchmod(fd, old.st_mode & 07777) == 0;
-  close(fd);
-  return ok;
-}
-
-bool WriteAllAt(int fd, const uint8_t* data, size_t count, off_t at) {
-  while (count > 0) {
-    const ssize_t n = pwrite(fd, data, count, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    count -= static_cast<size_t>(n);
-    at += n;
-  }
-  return true;
-}
-
-// A file with several names (hard links) keeps its identity: the complete
-// new contents, already safe in `source`, are copied into it, and `source`
-// goes only after that. The room is claimed before the first byte is
-// overwritten, so a full disk or a size limit stops the copy while the old
-// contents are still whole.
-bool ReplaceInPlace(const std::string& source, const std::string& target) {
-  std::vector<uint8_t> data;
-  {
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-  }
-  const int fd = OpenRegular(target, O_WRONLY);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool ok = fstat(fd, &st) == 0;
-  const off_t old_size = st.st_size;
-  const auto new_size = static_cast<off_t>(data.size());
-  if (ok && new_size > old_size) {
-    ok = ftruncate(fd, new_size) == 0;
-    if (ok) {
-      const int err = posix_fallocate(fd, 0, new_size);
-      ok = err == 0 || err == EINVAL || err == EOPNOTSUPP;
-    }
-    if (!ok) {
-      [[maybe_unused]] const int ignored = ftruncate(fd, old_size);
-      close(fd);
-      return false;
-    }
-  }
-  ok = ok && WriteAllAt(fd, data.data(), data.size(), 0) && ftruncate(fd, new_size) == 0 && SyncFile(fd);
-  close(fd);
-  if (!ok) {
-    // The old contents are gone in part; the new ones are whole in
-    // `source`, which takes the name so that the picture is not lost.
-    return TakeOverIdentity(source, st) && RenameDurably(source, target);
-  }
-  unlink(source.c_str());
-  SyncDir(ParentOf(source));
-  return true;
-}
-
-}  // namespace
-
 dos::Handle DosHost::Adopt(int fd) {
   auto slot = std::find(files_.begin(), files_.end(), nullptr);
   if (slot == files_.end()) {
@@ -680,7 +546,7 @@ dos::Handle DosHost::Create(const std::string& name) {
     // DOS create empties the file it finds; a directory, a device or a
     // read-only file is refused.
     if (r.entry.attr & (dos::kDirectory | dos::kSystem | dos::kReadOnly)) return -1;
-    fd = OpenRegular(Join(r.dir, r.entry.host), O_RDWR | O_TRUNC);
+    fd = hostfs::OpenRegular(Join(r.dir, r.entry.host), O_RDWR | O_TRUNC);
   } else {
     fd = open(Join(r.dir, r.dos_name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
   }
@@ -696,31 +562,21 @@ dos::Handle DosHost::CreateTemp(const std::string& beside, std::string& name) {
   std::string dir = r.dir;
   bool replaces = false;
   if (r.exists) {
-    const std::string real = FinalTarget(Join(r.dir, r.entry.host));
-    if (!real.empty()) dir = ParentOf(real);
+    dir = hostfs::TempDirFor(Join(r.dir, r.entry.host));
     replaces = (r.entry.attr & (dos::kDirectory | dos::kSystem)) == 0;
   }
   // The new contents of a file that exists stay private until they take its
   // place, where they get its mode; a new file is made as Create makes it.
-  const mode_t mode = replaces ? 0600 : 0666;
-  static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::random_device random;
-  for (int tries = 0; tries < 100; ++tries) {
-    std::string host = "PIQ";
-    for (int i = 0; i < 5; ++i) host += kDigits[random() % 36];
-    host += ".TMP";
-    const int fd = open(Join(dir, host).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return -1;
-    name = DosPath(Join(dir, host));
-    if (name.empty()) {
-      close(fd);
-      unlink(Join(dir, host).c_str());
-      return -1;
-    }
-    return Adopt(fd);
+  std::string host;
+  const int fd = hostfs::CreateTemp(dir, "PIQ", ".TMP", replaces, host);
+  if (fd < 0) return -1;
+  name = DosPath(host);
+  if (name.empty()) {
+    close(fd);
+    unlink(host.c_str());
+    return -1;
   }
-  return -1;
+  return Adopt(fd);
 }
 
 dos::Handle DosHost::Open(const std::string& name, dos::OpenMode mode) {
@@ -733,7 +589,7 @@ dos::Handle DosHost::Open(const std::string& name, dos::OpenMode mode) {
   if (mode != dos::OpenMode::Read && (r.entry.attr & dos::kReadOnly)) return -1;
   if (std::find(files_.begin(), files_.end(), nullptr) == files_.end()) return -1;
   const int flags = mode == dos::OpenMode::Read ? O_RDONLY : mode == dos::OpenMode::Write ? O_WRONLY : O_RDWR;
-  const int fd = OpenRegular(Join(r.dir, r.entry.host), flags);
+  const int fd = hostfs::OpenRegular(Join(r.dir, r.entry.host), flags);
   if (fd < 0) return -1;
   return Adopt(fd);
 }
@@ -814,20 +670,13 @@ bool DosHost::Rename(const std::string& from, const std::string& to) {
   if (!Resolve(root_, cwd_, from, a, aliases_) || !a.exists) return false;
   if (!Resolve(root_, cwd_, to, b, aliases_) || b.is_dir_itself) return false;
   const std::string source = Join(a.dir, a.entry.host);
-  if (!b.exists) return RenameDurably(source, Join(b.dir, b.dos_name));
+  if (!b.exists) return hostfs::RenameDurably(source, Join(b.dir, b.dos_name));
   const std::string target = Join(b.dir, b.entry.host);
   if (target == source) return true;  // the same file under another spelling
   // Only a file replaces a file, and never a read-only one.
   if ((a.entry.attr | b.entry.attr) & dos::kDirectory) return false;
   if (b.entry.attr & (dos::kReadOnly | dos::kSystem)) return false;
-  // A symbolic link stays a link: the file it leads to is replaced.
-  const std::string real = FinalTarget(target);
-  if (real.empty()) return false;
-  struct stat old {};
-  if (stat(real.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return false;
-  if (old.st_nlink > 1) return ReplaceInPlace(source, real);
-  if (!TakeOverIdentity(source, old)) return false;
-  return RenameDurably(source, real);
+  return hostfs::ReplaceExisting(source, target);
 }
 
 bool DosHost::GetAttributes(const std::string& name, uint8_t& attributes) {

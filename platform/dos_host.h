@@ -34,7 +34,8 @@
 //    take its mode and owner; a symbolic link is followed and its target
 //    replaced; a file with several hard links gets the new contents copied
 //    in place (room claimed first), so every name shows them. The new file
-//    and the directory are synced before and after the rename.
+//    and the directory are synced before and after the rename. (These host
+//    steps are platform/host_files.*, which piq-convert uses too.)
 //  - Searches report a file's whole size (64 bits); a handle's size is cut
 //    at 2 GB.
 #pragma once

@@ -16,7 +16,7 @@ CONV=$BUILD/piq-convert
 [[ -x $CONV ]] || { echo "FAIL: $CONV not built"; exit 1; }
 
 "$PY" - "$CONV" "$BIN" "$prog" "$tmp/work" <<'PY'
-import os, subprocess, sys
+import os, resource, signal, stat, subprocess, sys
 from PIL import Image
 from piq_e2e import Steps
 
@@ -145,7 +145,13 @@ open("cut.ge5", "wb").write(data("photo.ge5")[:5000])
 open("cut.jpg", "wb").write(data("photo.jpg")[:len(data("photo.jpg")) // 2])
 open("notes.txt", "w").write("hello\n")
 os.mkdir("out")
-before = data("photo.ge5")
+# Other names of the inputs: a link to each, a second name, a dangling link.
+os.mkdir("links")
+os.symlink("../photo.ge5", "links/sym.ge5")
+os.link("photo.ge5", "links/hard.ge5")
+os.symlink("../photo.pl5", "links/pal.pl5")
+os.symlink("nowhere.ge5", "links/dangling.ge5")
+before, before_pl5 = data("photo.ge5"), data("photo.pl5")
 cases = [
     (["missing.png", "-o", "out/a.ge5"], 1, "missing.png"),
     (["text.png", "-o", "out/a.ge5"], 1, "text.png"),
@@ -157,6 +163,11 @@ cases = [
     (["photo.jpg", "-o", "photo.ge5"], 1, "photo.ge5"),              # exists, no --force
     (["photo.ge5", "-o", "photo.ge5", "--force"], 1, "photo.ge5"),   # the input itself
     (["photo.sr5", "-o", "photo.pl5.png", "--force"], 0, None),
+    (["photo.ge5", "-o", "links/sym.ge5", "--force"], 1, "sym.ge5"),     # a link to the input
+    (["photo.ge5", "-o", "links/hard.ge5", "--force"], 1, "hard.ge5"),   # another name of it
+    (["links/sym.ge5", "-o", "photo.ge5", "--force"], 1, "photo.ge5"),   # the input through a link
+    (["photo.sr5", "-o", "links/pal.sr5", "--force"], 1, "pal.pl5"),     # the palette over the input's
+    (["photo.jpg", "-o", "links/dangling.ge5", "--force"], 1, "dangling.ge5"),
     (["photo.jpg", "grid.png", "-o", "single.ge5"], 2, "directory"),
     (["photo.jpg", "-o", "x.ge5", "--dither", "wobbly"], 2, "wobbly"),
     (["photo.jpg", "-o", "x.ge5", "--lock", "16"], 2, "16"),
@@ -171,16 +182,105 @@ for args, want, name in cases:
         lines = err.strip().splitlines()
         check(len(lines) == 1 and name in lines[0], f"{args}: stderr {err!r}")
 check(data("photo.ge5") == before, "a refused output changed the file there")
+check(data("photo.pl5") == before_pl5, "a refused output changed the input's palette file")
 check(os.listdir("out") == [], f"out/ holds {os.listdir('out')} after failures")
+check(sorted(os.listdir("links")) == ["dangling.ge5", "hard.ge5", "pal.pl5", "sym.ge5"]
+      and all(os.path.islink("links/" + n) for n in ("dangling.ge5", "pal.pl5", "sym.ge5"))
+      and os.stat("links/hard.ge5").st_nlink == 2, f"links/ changed: {sorted(os.listdir('links'))}")
 ok("photo.jpg", "-o", "photo.ge5", "--force")
 # Several inputs into a directory: the bad one named, the others written.
 code, out, err = conv("photo.jpg", "cut.png", "grid.png", "-o", "out", "--to", "sr5")
 check(code == 1 and "cut.png" in err, f"several inputs: status {code}, stderr {err!r}")
 check(sorted(os.listdir("out")) == ["grid.pl5", "grid.sr5", "photo.pl5", "photo.sr5"], f"out/: {sorted(os.listdir('out'))}")
 
+# --force over a file keeps what it is: its mode (0600), all its names (a
+# hard link in also/), a symbolic link leading to it (into real/). Each case
+# for a .GE5 and for a .SR5 with its .PL5, written and failing: under a
+# file-size limit (and, where permissions bind, in a directory that cannot
+# be written) every old file stays whole, as what it was, and no temporary
+# is left beside the output or beside a link's target.
+ok("photo.ge5", "-o", "new.ge5")
+ok("photo.ge5", "-o", "new.sr5")
+new = {ext: data("new." + ext) for ext in ("ge5", "sr5", "pl5")}
+old = b"old picture"
+
+def write(path, content):
+    with open(path, "wb") as f:
+        f.write(content)
+
+def private_setup(d, n):
+    write(f"{d}/{n}", old)
+    os.chmod(f"{d}/{n}", 0o600)
+
+def private_kept(d, n, content):
+    return data(f"{d}/{n}") == content and stat.S_IMODE(os.stat(f"{d}/{n}").st_mode) == 0o600
+
+def hard_setup(d, n):
+    write(f"{d}/{n}", old)
+    os.link(f"{d}/{n}", f"{d}/also/{n}")
+
+def hard_kept(d, n, content):
+    a, b = os.stat(f"{d}/{n}"), os.stat(f"{d}/also/{n}")
+    return data(f"{d}/{n}") == content and data(f"{d}/also/{n}") == content and a.st_ino == b.st_ino \
+        and a.st_nlink == 2
+
+def link_setup(d, n):
+    write(f"{d}/real/{n}", old)
+    os.symlink(f"real/{n}", f"{d}/{n}")
+
+def link_kept(d, n, content):
+    return os.path.islink(f"{d}/{n}") and os.readlink(f"{d}/{n}") == f"real/{n}" \
+        and data(f"{d}/real/{n}") == content
+
+def size_limit():
+    resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
+    signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
+
+def locked(d):
+    for sub in ("", "/also", "/real"):
+        os.chmod(d + sub, 0o555)
+
+kinds = [("private", private_setup, private_kept, None, None),
+         ("hard", hard_setup, hard_kept, "also", None),
+         ("link", link_setup, link_kept, None, "real")]
+ways = [("written", None, None), ("limited", size_limit, None)]
+if os.geteuid() != 0:
+    ways.append(("unwritable", None, locked))
+os.mkdir("force")
+for kind, setup, kept, also, real in kinds:
+    for ext in ("ge5", "sr5"):
+        names = ["out.ge5"] if ext == "ge5" else ["out.sr5", "out.pl5"]
+        for way, preexec, lock in ways:
+            d = f"force/{kind}-{ext}-{way}"
+            what = f"--force over a {kind} .{ext}, {way}"
+            for sub in ("", "/also", "/real"):
+                os.mkdir(d + sub)
+            for n in names:
+                setup(d, n)
+            if lock:
+                lock(d)
+            r = subprocess.run([CONV, "photo.ge5", "-o", f"{d}/out.{ext}", "--force"], capture_output=True, text=True,
+                               timeout=60, preexec_fn=preexec)
+            for sub in ("", "/also", "/real"):
+                os.chmod(d + sub, 0o755)
+            if way == "written":
+                check(r.returncode == 0, f"{what}: status {r.returncode}: {r.stderr.strip()}")
+            else:
+                check(r.returncode == 1 and len(r.stderr.strip().splitlines()) == 1 and "cannot" in r.stderr,
+                      f"{what}: status {r.returncode}, stderr {r.stderr!r}")
+            for n in names:
+                check(kept(d, n, new[n[-3:]] if way == "written" else old),
+                      f"{what}: {n} is not {'the new' if way == 'written' else 'the old'} file as it was")
+            want = sorted(names + ["also", "real"])
+            check(sorted(os.listdir(d)) == want, f"{what}: {d} holds {sorted(os.listdir(d))}")
+            check(sorted(os.listdir(d + "/also")) == (sorted(names) if also else []),
+                  f"{what}: also/ holds {os.listdir(d + '/also')}")
+            check(sorted(os.listdir(d + "/real")) == (sorted(names) if real else []),
+                  f"{what}: real/ holds {os.listdir(d + '/real')}")
+
 for f in fails:
     print("FAIL:", f)
 if fails:
     sys.exit(1)
-print("ok: Pillow and ImageMagick pictures, round trips, piq-script's view, palettes, bad input")
+print("ok: Pillow and ImageMagick pictures, round trips, piq-script's view, palettes, bad input, --force over what a file is")
 PY

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host_files.h"
+
 namespace convert_tool {
 
 namespace {
@@ -19,6 +21,7 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   while (size > 0) {
     const ssize_t n = write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
     if (n <= 0) return false;
     data += n;
     size -= static_cast<size_t>(n);
@@ -26,15 +29,12 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-// mkstemp makes files for the owner alone; outputs get the usual rights.
-mode_t CurrentUmask() {
-  static const mode_t mask = [] {
-    const mode_t m = umask(0);
-    umask(m);
-    return m;
-  }();
-  return mask;
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+std::string Reason(int err) { return err != 0 ? std::strerror(err) : "failed"; }
 
 }  // namespace
 
@@ -75,31 +75,39 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::str
 
 bool WriteFilesAtomically(const std::vector<OutputFile>& files, std::string& error) {
   std::vector<std::string> temps;
-  auto discard = [&] {
-    for (const std::string& t : temps) unlink(t.c_str());
+  auto discard = [&](size_t from) {
+    for (size_t j = from; j < temps.size(); ++j) unlink(temps[j].c_str());
   };
   for (const OutputFile& f : files) {
-    std::string temp = f.path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
+    // Beside the file the output names (through a symbolic link), private
+    // while it is to replace one: the replace gives it that file's mode.
+    const std::string real = pc::hostfs::FinalTarget(f.path);
+    std::string temp;
+    errno = 0;
+    const int fd = pc::hostfs::CreateTemp(pc::hostfs::TempDirFor(f.path), BaseName(real.empty() ? f.path : real) + ".",
+                                          "", Exists(f.path), temp);
     if (fd < 0) {
-      error = "cannot create " + f.path + ": " + std::strerror(errno);
-      discard();
+      error = "cannot create " + f.path + ": " + Reason(errno);
+      discard(0);
       return false;
     }
     temps.push_back(temp);
-    fchmod(fd, 0666 & ~CurrentUmask());
-    const bool ok = WriteAll(fd, f.bytes.data(), f.bytes.size());
+    // Synced here, so that a write the disk cannot take (delayed
+    // allocation on a full disk) fails before any output is replaced.
+    errno = 0;
+    const bool ok = WriteAll(fd, f.bytes.data(), f.bytes.size()) && pc::hostfs::SyncFile(fd);
     const int saved = errno;
     if (close(fd) != 0 || !ok) {
-      error = "cannot write " + f.path + ": " + std::strerror(ok ? errno : saved);
-      discard();
+      error = "cannot write " + f.path + ": " + Reason(ok ? errno : saved);
+      discard(0);
       return false;
     }
   }
   for (size_t i = 0; i < files.size(); ++i) {
-    if (rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
-      error = "cannot write " + files[i].path + ": " + std::strerror(errno);
-      for (size_t j = i; j < temps.size(); ++j) unlink(temps[j].c_str());
+    errno = 0;
+    if (!pc::hostfs::Replace(temps[i], files[i].path)) {
+      error = "cannot write " + files[i].path + ": " + Reason(errno);
+      discard(i);
       return false;
     }
   }

@@ -16,9 +16,12 @@ struct OutputFile {
   std::vector<uint8_t> bytes;
 };
 
-// Writes each file under a temporary name beside its place and renames them
-// into place only when all are complete; on failure nothing is left behind
-// and existing files are as they were.
+// Writes each file under a temporary name beside its place (beside the file
+// a symbolic link leads to) and puts them in place only when all are
+// complete and on the disk. A file replaced stays what it was: its mode and
+// owner, all its names (hard links), a symbolic link leading to it. On
+// a failure to write, no temporary is left behind and existing files are as
+// they were.
 bool WriteFilesAtomically(const std::vector<OutputFile>& files, std::string& error);
 
 // The same file (device and inode) as `other`; false when either is missing.
