@@ -205,6 +205,7 @@
       textBox.textContent = '';
       fit();
       canvas.focus();
+      listFiles();
       setStatus('Click the picture to capture the mouse.');
     } else {
       release();
@@ -352,7 +353,10 @@
       if (f) upload(f);
       e.target.value = '';
     });
+    // The program may have changed its directory meanwhile: the list and
+    // the directory shown are brought up to date when the user turns to them.
     $('files').addEventListener('focus', listFiles);
+    document.querySelector('aside').addEventListener('pointerenter', () => { if (started) listFiles(); });
     $('download').addEventListener('click', download);
     fit();
   }
