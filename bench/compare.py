@@ -2,7 +2,7 @@
 """Piq+'s flood fill and PCX load against OpenCV's floodFill and Pillow's
 PCX decoder, on the same pictures, measured by turns, with the ratios.
 
-Usage: bench/compare.py [BUILD_DIR] [--rounds N] [--no-idle]
+Usage: bench/compare.py [BUILD_DIR] [--rounds N] [--no-idle] [--idle-runs N]
 
 BUILD_DIR (default: build) is a Release build with the benchmarks
 (piq-bench) and, for the idle figure, the window front end (piq). The
@@ -86,14 +86,19 @@ def pcx_anchor(path):
     return work
 
 
-def idle_percent(build):
+def idle_percent(build, runs):
+    """The median of `runs` runs of bench/idle_cpu.sh over 20 s each, and
+    the last line it printed."""
     script = os.path.join(HERE, "idle_cpu.sh")
-    run = subprocess.run(["bash", script, build, "20"], capture_output=True, text=True)
-    line = (run.stdout.strip().splitlines() or [run.stderr.strip()])[-1]
-    try:
-        return float(line.split(": ")[1].split(" %")[0]), line
-    except (IndexError, ValueError):
-        return None, line
+    figures, line = [], ""
+    for _ in range(runs):
+        run = subprocess.run(["bash", script, build, "20"], capture_output=True, text=True)
+        line = (run.stdout.strip().splitlines() or [run.stderr.strip()])[-1]
+        try:
+            figures.append(float(line.split(": ")[1].split(" %")[0]))
+        except (IndexError, ValueError):
+            return None, line
+    return statistics.median(figures), line
 
 
 def main():
@@ -101,6 +106,7 @@ def main():
     ap.add_argument("build", nargs="?", default="build")
     ap.add_argument("--rounds", type=int, default=7)
     ap.add_argument("--no-idle", action="store_true", help="leave out the idle figure of piq")
+    ap.add_argument("--idle-runs", type=int, default=3, help="runs of bench/idle_cpu.sh (default 3)")
     args = ap.parse_args()
     build = os.path.abspath(args.build)
     bench = os.path.join(build, "piq-bench")
@@ -149,14 +155,15 @@ def main():
         print(f"| {what} | {p:.3f} ms | {anchor_name}: {a:.3f} ms | {ratio:.2f}× | ≤ {goal:g}×"
               f"{'' if ok else ' (missed)'} |")
     if not args.no_idle:
-        percent, line = idle_percent(build)
+        percent, line = idle_percent(build, args.idle_runs)
         if percent is None:
             print(f"| `piq` idle in the main loop | not measured: {line} | – | – | ≤ 0.5 % |")
         else:
             ok = percent <= 0.5
             missed += not ok
             state = "mouse captured, strip open" if "mouse captured" in line else "mouse free, strip open"
-            print(f"| `piq` idle in the main loop ({state}) | {percent:.2f} % of a core | sleeping process | – "
+            print(f"| `piq` idle in the main loop ({state}; median of {args.idle_runs} runs of 20 s) "
+                  f"| {percent:.2f} % of a core | sleeping process | – "
                   f"| ≤ 0.5 %{'' if ok else ' (missed)'} |")
     return 1 if missed else 0
 
