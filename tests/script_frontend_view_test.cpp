@@ -49,6 +49,23 @@ TEST(WindowForScale, KeepsTheAspect) {
   EXPECT_EQ(r.h, 768);
 }
 
+// The window opened for PIQ_SCALE shows the screen at that scale, filling
+// it, whatever the aspect: its width is rounded down, and the fit must
+// take the same rounding (4:3 at 2x is 682.67 wide, shown 682).
+TEST(WindowForScale, TheScreenFillsTheWindowAtThatScale) {
+  for (Aspect aspect : {Aspect{1, 1}, Aspect{4, 3}, Aspect{16, 9}, Aspect{5, 4}})
+    for (int scale = 1; scale <= 16; ++scale) {
+      const ViewRect w = front::WindowForScale(scale, aspect);
+      const ViewRect r = FitScreen(w.w, w.h, aspect);
+      SCOPED_TRACE(testing::Message() << aspect.num << ":" << aspect.den << " at " << scale << "x, window " << w.w
+                                      << "x" << w.h);
+      EXPECT_EQ(r.h, 256 * scale);
+      EXPECT_EQ(r.w, w.w);
+      EXPECT_EQ(r.x, 0);
+      EXPECT_EQ(r.y, 0);
+    }
+}
+
 TEST(ParseAspect, AcceptsRatiosOnly) {
   Aspect a;
   EXPECT_TRUE(front::ParseAspect("4:3", a));

@@ -22,8 +22,10 @@ ViewRect FitScreen(int out_w, int out_h, Aspect aspect, int screen) {
   ViewRect r;
   if (out_w <= 0 || out_h <= 0 || screen <= 0) return r;
   const int64_t wide = static_cast<int64_t>(screen) * aspect.num;  // width at height `screen` x den
-  // Scale s: height screen*s, width screen*s*num/den.
-  int64_t s = std::min<int64_t>(out_h / screen, static_cast<int64_t>(out_w) * aspect.den / wide);
+  // Scale s: height screen*s, width screen*s*num/den rounded down, as it is
+  // drawn; so s fits when wide*s < (out_w + 1)*den (4:3 at 2x: 682.67 in 682).
+  const int64_t by_width = ((static_cast<int64_t>(out_w) + 1) * aspect.den - 1) / wide;
+  int64_t s = std::min<int64_t>(out_h / screen, by_width);
   if (s >= 1) {
     r.h = static_cast<int>(screen * s);
     r.w = static_cast<int>(wide * s / aspect.den);
