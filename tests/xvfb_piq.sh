@@ -122,11 +122,15 @@ ignored=$(sed -n 's/^SigIgn:[[:space:]]*//p' "/proc/$piq_pid/status" 2>/dev/null
 [[ -n $ignored ]] && (( (16#$ignored >> 24) & 1 )) || die "piq does not ignore SIGXFSZ (SigIgn ${ignored:-unknown})"
 grep -q "Hit the \[ANYKEY\]" "$tmp/piq.out" || die "no text phase on the terminal"
 
+# A screenshot that does not come within 10 s is given up and tried again:
+# on a heavily loaded machine a grab has been seen to hang with the X server.
 grab() {  # FILE: the window's picture, brought back to 256 x 256
+  rm -f "$tmp/raw.png"
   if command -v import >/dev/null; then
-    import -window "$win" "$tmp/raw.png" 2>/dev/null || return 1
+    timeout -k 2 10 import -window "$win" "$tmp/raw.png" 2>/dev/null || return 1
   else
-    xwd -id "$win" -silent >"$tmp/raw.xwd" 2>/dev/null && convert "xwd:$tmp/raw.xwd" "$tmp/raw.png" || return 1
+    timeout -k 2 10 xwd -id "$win" -silent >"$tmp/raw.xwd" 2>/dev/null &&
+      convert "xwd:$tmp/raw.xwd" "$tmp/raw.png" || return 1
   fi
   "$PY" - "$tmp/raw.png" "$1" <<'P'
 import sys
@@ -154,11 +158,11 @@ P
 [[ $(same "$tmp/expect_start.png" "$tmp/expect_moved.png") == 0 ]] &&
   echo "note: the cursor does not show in the expected pictures (no artwork?): the motion is not seen"
 
-# wait_for EXPECTED: the window shows it within 20 s (the start-up takes
+# wait_for EXPECTED: the window shows it within 30 s (the start-up takes
 # about three seconds of real time).
 wait_for() {
-  local diff=
-  for _ in $(seq 100); do
+  local diff= deadline=$((SECONDS + 30))
+  while ((SECONDS < deadline)); do
     if grab "$tmp/got.png"; then
       diff=$(same "$tmp/got.png" "$1")
       [[ $diff == 0 ]] && return 0
