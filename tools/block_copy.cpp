@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint8_t MarkColour = 15;  // XOR frame around the copy before it is picked up
-
 void Log(const char* message) { DebugLog("DrawCopyPart", message, true); }
 
 }  // namespace
@@ -50,17 +48,7 @@ void DrawCopyPart() {
   const int16_t bh = static_cast<int16_t>(std::abs(y2 - y1));
   int16_t lx = std::min(x1, x2), ly = std::min(y1, y2);
 
-  DrawFrame(x1, y1, x2, y2, MarkColour, ModeXor);
-  Mouse.Show(true);
-  CoordWindow.Show();
-  do {
-    Mouse.WaitEvent(true, true);
-    if (Mouse.Moved) CoordWindow.Refresh();
-    if (CoordWindow.CursorOver) CoordWindow.Jump();
-  } while (!Mouse.LeftButton && !Mouse.RightButton);
-  CoordWindow.Hide();
-  Mouse.Show(false);
-  DrawFrame(x1, y1, x2, y2, MarkColour, ModeXor);
+  MarkUntilClick(x1, y1, x2, y2);
   CopyPage(2, 3);
 
   if (Mouse.LeftButton) {

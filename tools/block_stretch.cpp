@@ -21,7 +21,6 @@ constexpr uint16_t GraphicsPort = 0x3CE;
 constexpr uint8_t MapMaskIndex = 0x02;
 constexpr uint8_t ReadMapIndex = 0x04;
 constexpr int32_t Fraction = 65536;  // 16.16 fixed point
-constexpr uint8_t MarkColour = 15;   // XOR frame around the captured rectangle
 
 // Byte address in the window of pixel (x, y) of the work page; a column
 // past 255 runs on into the next line, as the planar addresses do.
@@ -121,17 +120,7 @@ void ResizeTool() {
   GetRawBlock(x1, y1, x2, y2, raw, BlockCapacity(source.Pointer));
 
   // The captured rectangle stays marked until the anchor is clicked.
-  DrawFrame(x1, y1, x2, y2, MarkColour, ModeXor);
-  Mouse.Show(true);
-  CoordWindow.Show();
-  do {
-    Mouse.WaitEvent(true, true);
-    if (Mouse.Moved) CoordWindow.Refresh();
-    if (CoordWindow.CursorOver) CoordWindow.Jump();
-  } while (!Mouse.LeftButton && !Mouse.RightButton);
-  CoordWindow.Hide();
-  Mouse.Show(false);
-  DrawFrame(x1, y1, x2, y2, MarkColour, ModeXor);
+  MarkUntilClick(x1, y1, x2, y2);
 
   if (Mouse.RightButton) {
     FreeBlock(source);

@@ -97,3 +97,17 @@ bool RubberEllipse(int16_t& cx0, int16_t& cy0, int16_t& rx, int16_t& ry) {
   CoordWindow.ResetMeasure();
   return accepted;
 }
+
+void MarkUntilClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  DrawFrame(x1, y1, x2, y2, kPreviewColour, ModeXor);
+  Mouse.Show(true);
+  CoordWindow.Show();
+  do {
+    Mouse.WaitEvent(true, true);
+    if (Mouse.Moved) CoordWindow.Refresh();
+    if (CoordWindow.CursorOver) CoordWindow.Jump();
+  } while (!Mouse.LeftButton && !Mouse.RightButton);
+  CoordWindow.Hide();
+  Mouse.Show(false);
+  DrawFrame(x1, y1, x2, y2, kPreviewColour, ModeXor);
+}

@@ -19,3 +19,8 @@ bool RubberBox(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2);
 // Centre and radii of an ellipse; the radii are taken from the mouse
 // position when both buttons are up again.
 bool RubberEllipse(int16_t& cx0, int16_t& cy0, int16_t& rx, int16_t& ry);
+
+// A rectangle the user has chosen, framed in XOR with the coordinates window
+// shown, until a button goes down; the cursor is hidden on entry and again
+// on return, the frame and the window are gone. Mouse's buttons tell which.
+void MarkUntilClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
