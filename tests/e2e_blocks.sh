@@ -19,42 +19,15 @@ program_dir
 need_artwork
 
 "$PY" - "$BIN" "$prog" "$tmp/work" "${KEEP:-}" <<'PY'
-import os, shutil, subprocess, sys
+import os, sys
 from PIL import Image
-from piq_e2e import Steps
+from piq_e2e import ToolSteps, keep, run_piq
 
 BIN, PROG, WORK, KEEP = sys.argv[1:5]
 PANEL_X, PANEL_Y = 104, 219  # the rotate panel
 ARROWS = {"up": (23, 15), "left": (10, 20), "down": (23, 25), "right": (36, 20)}
 
-class Script(Steps):
-    def choose(self, tool):
-        """Icon `tool` on the open strip, which then closes."""
-        self.top = 16
-        self.home()
-        self.click(16 * tool + 8, 262)
-        self.frames(20)
-        self.top, self.y = 0, 255
-    def option(self, tool, x, y):
-        """A click at (x, y) in the option panel of icon `tool`, which is
-        then chosen."""
-        self.top = 16
-        self.home()
-        self.to(16 * tool + 8, 262)
-        self.press("right")
-        self.release("right", 30)
-        self.click(x, y)
-        self.click(16 * tool + 8, 262)
-        self.frames(30)
-        self.top, self.y = 0, 255
-    def pick_colour(self, i):
-        self.top = 0
-        self.home()
-        self.click(8, 8 + 8 * i + 3)
-    def open_strip(self):
-        self.to(200, 200)
-        self.click(200, 200, "right")
-        self.frames(20)
+class Script(ToolSteps):
     def box(self, colour, x1, y1, x2, y2):
         self.pick_colour(colour)
         self.to(x1, y1); self.press(); self.release()
@@ -80,12 +53,7 @@ def rgb(name):
     return Image.open(os.path.join(WORK, name + ".png")).convert("RGB")
 
 def run(name, s):
-    path = os.path.join(WORK, name + ".txt")
-    with open(path, "w") as f:
-        f.write(s.text())
-    env = dict(os.environ, PIQ_PROGRAM_DIR=PROG)
-    r = subprocess.run([BIN, path], cwd=WORK, env=env, capture_output=True, timeout=120)
-    return r.returncode == 0
+    return run_piq(BIN, PROG, WORK, os.path.join(WORK, name + ".txt"), s.text()).returncode == 0
 
 # The operations redone on the picture before them.
 def copy(before, sel, grip, stamps, transparent, zero):
@@ -240,10 +208,7 @@ for name in ("rotate_panel", "rotate_under_panel_panel"):
         if same > 48 * 10 // 2:
             print(f"FAIL: {name}: no panel at ({PANEL_X}, {PANEL_Y})"); failures += 1
 
-if KEEP:
-    os.makedirs(KEEP, exist_ok=True)
-    for f in os.listdir(WORK):
-        shutil.copy(os.path.join(WORK, f), KEEP)
+keep(WORK, KEEP)
 sys.exit(1 if failures else 0)
 PY
 status=$?

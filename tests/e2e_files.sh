@@ -19,7 +19,7 @@ need_artwork
 "$PY" - "$BIN" "$prog" "$tmp/work" "${KEEP:-}" <<'PY'
 import os, shutil, subprocess, sys
 from PIL import Image
-from piq_e2e import Steps
+from piq_e2e import Steps, keep, run_piq
 
 BIN, PROG, WORK, KEEP = sys.argv[1:5]
 
@@ -109,15 +109,10 @@ clear(); s.shot("cleared_2")
 s.file_window(SR5_BOX, "pic1", "load")
 s.settle(); s.shot("loaded_sr5"); s.page("page_sr5")
 
-script = os.path.join(WORK, "files.txt")
-with open(script, "w") as f:
-    f.write(s.text())
-env = dict(os.environ, PIQ_PROGRAM_DIR=PROG)
-r = subprocess.run([BIN, script], cwd=WORK, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
-if KEEP:
-    os.makedirs(KEEP, exist_ok=True)
-    for n in os.listdir(WORK):
-        shutil.copy(os.path.join(WORK, n), KEEP)
+r = run_piq(BIN, PROG, WORK, os.path.join(WORK, "files.txt"), s.text(),
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
+env = dict(os.environ, PIQ_PROGRAM_DIR=PROG)  # for the later runs
+keep(WORK, KEEP)
 
 fails = []
 def check(cond, msg):

@@ -34,9 +34,9 @@ PY
 fi
 
 "$PY" - "$BIN" "$prog" "$tmp/work" "${KEEP:-}" <<'PY'
-import os, shutil, subprocess, sys
+import os, shutil, sys
 from PIL import Image
-from piq_e2e import Steps
+from piq_e2e import ToolSteps, keep, run_piq
 
 BIN, PROG, WORK, KEEP = sys.argv[1:5]
 COLOUR = 9  # the swatch picked; drawn pixels are DAC index 128 + 9
@@ -106,35 +106,7 @@ def fill4(shape, x, y, box):
         todo += [(p[0] + 1, p[1]), (p[0] - 1, p[1]), (p[0], p[1] + 1), (p[0], p[1] - 1)]
     return seen
 
-class Script(Steps):
-    """The cursor's lines are 0..255, 16..271 while the strip is up."""
-    def choose(self, tool):
-        """Icon `tool` on the open strip, which then closes."""
-        self.top = 16
-        self.home()
-        self.click(16 * tool + 8, 262)
-        self.frames(20)
-        self.top, self.y = 0, 255  # the strip is closed: lines 0..255
-    def option(self, tool, x, y):
-        """A right click on icon `tool` opens its option panel; a click at
-        (x, y) there, then a click on the icon chooses it and closes all."""
-        self.top = 16
-        self.home()
-        self.to(16 * tool + 8, 262)
-        self.press("right")
-        self.release("right", 30)
-        self.click(x, y)
-        self.click(16 * tool + 8, 262)
-        self.frames(30)
-        self.top, self.y = 0, 255
-    def pick_colour(self, i):
-        self.top = 0
-        self.home()
-        self.click(8, 8 + 8 * i + 3)
-    def open_strip(self):
-        self.to(200, 200)
-        self.click(200, 200, "right")
-        self.frames(20)
+class Script(ToolSteps):
     def page(self, name):
         self.to(240, 240)  # the cursor off the compared area
         self.lines.append(f"page 2 {name}.png")
@@ -250,11 +222,7 @@ def strip_open(name):
     back = im[128, 100]
     return any(im[x, y] != back for y in range(240, 256) for x in range(256))
 for name, (s, want, square) in cases.items():
-    script = os.path.join(WORK, f"{name}.txt")
-    with open(script, "w") as f:
-        f.write(s.text())
-    env = dict(os.environ, PIQ_PROGRAM_DIR=PROG)
-    r = subprocess.run([BIN, script], cwd=WORK, env=env, capture_output=True, timeout=120)
+    r = run_piq(BIN, PROG, WORK, os.path.join(WORK, f"{name}.txt"), s.text())
     path = os.path.join(WORK, f"{name}.png")
     if r.returncode != 0 or not os.path.exists(path):
         print(f"FAIL: {name}: run failed ({r.returncode}) {r.stderr.decode()[:300]}")
@@ -320,10 +288,7 @@ if os.path.exists(shot):
         print("FAIL: box preview: the XOR frame changed its corner (90, 120)")
         failures += 1
 
-if KEEP:
-    os.makedirs(KEEP, exist_ok=True)
-    for f in os.listdir(WORK):
-        shutil.copy(os.path.join(WORK, f), KEEP)
+keep(WORK, KEEP)
 sys.exit(1 if failures else 0)
 PY
 status=$?

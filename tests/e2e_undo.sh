@@ -17,9 +17,9 @@ program_dir
 need_artwork
 
 "$PY" - "$BIN" "$prog" "$tmp/work" "${KEEP:-}" <<'PY'
-import os, shutil, subprocess, sys
+import os, sys
 from PIL import Image
-from piq_e2e import Steps
+from piq_e2e import Steps, keep, run_piq_or_exit
 
 BIN, PROG, WORK, KEEP = sys.argv[1:5]
 
@@ -88,14 +88,7 @@ s.key("ctrl+z")
 s.open_strip()
 s.page("undone2b")
 
-script = os.path.join(WORK, "undo.txt")
-with open(script, "w") as f:
-    f.write(s.text())
-env = dict(os.environ, PIQ_PROGRAM_DIR=PROG)
-r = subprocess.run([BIN, script], cwd=WORK, env=env, capture_output=True, timeout=120)
-if r.returncode != 0:
-    print(f"FAIL: piq-script exited with {r.returncode}: {r.stderr.decode()[:300]}")
-    sys.exit(1)
+run_piq_or_exit(BIN, PROG, WORK, os.path.join(WORK, "undo.txt"), s.text())
 
 # The colour window stands at the top left all the time; its current-colour
 # mark moves with the colour picked, so its columns are left out.
@@ -128,10 +121,7 @@ same("undone2", "blank2")
 same("redone2", "drawn2")
 same("undone2b", "blank2")
 
-if KEEP:
-    os.makedirs(KEEP, exist_ok=True)
-    for f in os.listdir(WORK):
-        shutil.copy(os.path.join(WORK, f), KEEP)
+keep(WORK, KEEP)
 sys.exit(1 if failures else 0)
 PY
 status=$?

@@ -21,9 +21,9 @@ program_dir
 need_artwork
 
 "$PY" - "$BIN" "$prog" "$tmp/work" "${KEEP:-}" <<'PY'
-import os, shutil, subprocess, sys
+import os, sys
 from PIL import Image
-from piq_e2e import Steps, dac_rgb
+from piq_e2e import Steps, dac_rgb, keep, run_piq_or_exit
 
 BIN, PROG, WORK, KEEP = sys.argv[1:5]
 art_img = Image.open(os.path.join(PROG, "PIQMENU.PCX"))
@@ -117,14 +117,7 @@ s.press("right"); s.release("right", 30)
 s.to(240, 200)
 s.lines.append("page 2 closed.png")
 
-script = os.path.join(WORK, "zoom.txt")
-with open(script, "w") as f:
-    f.write(s.text())
-env = dict(os.environ, PIQ_PROGRAM_DIR=PROG)
-r = subprocess.run([BIN, script], cwd=WORK, env=env, capture_output=True, timeout=120)
-if r.returncode != 0:
-    print(f"FAIL: piq-script exited with {r.returncode}: {r.stderr.decode()[:300]}")
-    sys.exit(1)
+run_piq_or_exit(BIN, PROG, WORK, os.path.join(WORK, "zoom.txt"), s.text())
 
 def expected(st, paint_set):
     """The screen as DAC indices; None where the cursor may stand."""
@@ -202,10 +195,7 @@ else:
     print("FAIL: no page 2 after closing")
     failures += 1
 
-if KEEP:
-    os.makedirs(KEEP, exist_ok=True)
-    for f in os.listdir(WORK):
-        shutil.copy(os.path.join(WORK, f), KEEP)
+keep(WORK, KEEP)
 sys.exit(1 if failures else 0)
 PY
 status=$?
