@@ -67,9 +67,7 @@ TEST_F(DrawCopyPartTest, MovesACopyOneColumnAndOneLineSmallerAndStampsIt) {
   host_.Left(false);
   host_.MoveTo(80, 150);
   host_.Idle();
-  host_.Right(true);
-  host_.Right(false);
-  host_.Idle();
+  RightClickHere();
   ASSERT_TRUE(Run(DrawCopyPart));
   ExpectTidyReturn();
   EXPECT_FALSE(CoordWindow.Shown);
@@ -94,9 +92,7 @@ TEST_F(DrawCopyPartTest, HeldButtonLeavesATrailOfStamps) {
   host_.Idle();  // a frame with the button still down at the last place
   host_.Left(false);
   host_.MoveTo(90, 140);
-  host_.Right(true);
-  host_.Right(false);
-  host_.Idle();
+  RightClickHere();
   ASSERT_TRUE(Run(DrawCopyPart));
   ExpectTidyReturn();
   Page want = before_;
@@ -109,9 +105,7 @@ TEST_F(DrawCopyPartTest, GripOutsideTheCopyKeepsItsDistance) {
   Select(30, 60, 39, 67);
   ClickAt(60, 90);
   ClickAt(100, 150);
-  host_.Right(true);
-  host_.Right(false);
-  host_.Idle();
+  RightClickHere();
   ASSERT_TRUE(Run(DrawCopyPart));
   Page want = before_;
   Stamp(want, 30, 60, 39, 67, 70, 120);
@@ -129,9 +123,7 @@ TEST_F(DrawCopyPartTest, CopyPastTheRightEdgeIsClippedAndItsBackgroundStaysInsid
   host_.Idle();
   host_.MoveTo(100, 180);
   host_.Idle();
-  host_.Right(true);
-  host_.Right(false);
-  host_.Idle();
+  RightClickHere();
   ASSERT_TRUE(Run(DrawCopyPart));
   Page want = before_;
   Stamp(want, 30, 60, 39, 67, 250, 100);
@@ -144,9 +136,7 @@ TEST_F(DrawCopyPartTest, CopyPastTheBottomAndLeftEdges) {
   ClickAt(1, 253);  // corner at (-3, 249): clipped on two sides
   host_.MoveTo(60, 120);
   host_.Idle();
-  host_.Right(true);
-  host_.Right(false);
-  host_.Idle();
+  RightClickHere();
   ASSERT_TRUE(Run(DrawCopyPart));
   Page want = before_;
   Stamp(want, 30, 60, 39, 67, -3, 249);
@@ -168,9 +158,7 @@ TEST_F(DrawCopyPartTest, TransparentCopyLeavesColourZeroOut) {
     Select(30, 60, 39, 67);
     ClickAt(30, 60);
     ClickAt(70, 120);
-    host_.Right(true);
-    host_.Right(false);
-    host_.Idle();
+    RightClickHere();
     ASSERT_TRUE(Run(DrawCopyPart));
     Settle();
     Page want = before_;

@@ -86,6 +86,13 @@ class BlockTest : public tooltest::ToolTest {
     host_.Button(right ? pc::MouseDevice::kRight : pc::MouseDevice::kLeft, false);
     host_.Idle(2);
   }
+  // The right button pressed and released where the cursor is, then a
+  // frame: the click that ends a block tool.
+  void RightClickHere() {
+    host_.Right(true);
+    host_.Right(false);
+    host_.Idle();
+  }
   // Between two uses of a tool in one test: steps left over dropped, both
   // buttons up.
   void Settle() {

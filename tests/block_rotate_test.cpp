@@ -192,9 +192,7 @@ TEST_F(RotateTest, CancelledSelectionOpensNoPanel) {
   StartAt(40, 50);
   host_.Left(false);
   host_.MoveTo(60, 70);
-  host_.Right(true);
-  host_.Right(false);
-  host_.Idle();
+  RightClickHere();
   ASSERT_TRUE(Run(DrawRotatePart));
   ExpectTidyReturn();
   EXPECT_EQ(RotatePanel.ArrowArt.Pointer, nullptr);
