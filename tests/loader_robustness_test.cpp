@@ -95,6 +95,19 @@ class LoaderRobustnessTest : public files_test::MachineTest {
 
 class PcxRobustnessTest : public LoaderRobustnessTest {
  protected:
+  // What a file's header says: whether the loader takes it (run-length
+  // coded, 8 bits a pixel, at most one plane), and the picture's width
+  // and height (0 without a whole header).
+  struct Header {
+    bool accepted;
+    int width, height;
+  };
+  static Header HeaderOf(const Bytes& file) {
+    if (file.size() < kPcxHeaderSize) return {false, 0, 0};
+    return {file[2] == 1 && file[3] == 8 && file[65] <= 1, WordAt(file, 8) - WordAt(file, 4) + 1,
+            WordAt(file, 10) - WordAt(file, 6) + 1};
+  }
+
   // Loads `file` as `caller` does and checks the outcome against what its
   // header allows. Returns whether the load reported a picture.
   bool LoadAndCheck(const Bytes& file, const PcxCaller& caller, const std::string& what_in,
@@ -123,13 +136,7 @@ class PcxRobustnessTest : public LoaderRobustnessTest {
     ExpectNothingLeftOpen(what);
 
     // Only a header the loader accepts lets anything be drawn.
-    const bool header = file.size() >= kPcxHeaderSize;
-    const bool accepted = header && file[2] == 1 && file[3] == 8 && file[65] <= 1;
-    int width = 0, height = 0;
-    if (header) {
-      width = WordAt(file, 8) - WordAt(file, 4) + 1;
-      height = WordAt(file, 10) - WordAt(file, 6) + 1;
-    }
+    const auto [accepted, width, height] = HeaderOf(file);
     if (drew) {
       EXPECT_TRUE(accepted && width >= 1 && height >= 1 && file.size() > kPcxHeaderSize)
           << what << ": a picture drawn from a header that does not allow one";
@@ -167,13 +174,7 @@ class PcxRobustnessTest : public LoaderRobustnessTest {
   // picture with its palette is taken.
   static constexpr uint16_t kBank = 176;
   void CheckBankPicture(const Bytes& file, bool drew, const std::string& what) {
-    const bool header = file.size() >= kPcxHeaderSize;
-    const bool accepted = header && file[2] == 1 && file[3] == 8 && file[65] <= 1;
-    int width = 0, height = 0;
-    if (header) {
-      width = WordAt(file, 8) - WordAt(file, 4) + 1;
-      height = WordAt(file, 10) - WordAt(file, 6) + 1;
-    }
+    const auto [accepted, width, height] = HeaderOf(file);
     if (drew) {
       EXPECT_TRUE(accepted && width >= 1 && height >= 1 && file.size() >= kPcxHeaderSize + kPcxPaletteSize)
           << what << ": a picture taken from a file that does not hold one";
