@@ -63,6 +63,14 @@ class ZoomWindowTest : public ColorFixture {
     }
   }
   uint8_t Art(int x, int y) { return Pixel(0, ArtZoomWindow.X1 + x, ArtZoomWindow.Y1 + y); }
+  // The colour window drawn again for the bank that starts at `base` and
+  // the drawing colour `current`.
+  static void ShowColourWindow(uint16_t base, uint8_t current) {
+    ColorWindow.Hide();
+    ColorWindow.PaletteBase = base;
+    CurrentColor = current;
+    ColorWindow.Show();
+  }
   // An art pixel of the palette row as the window shows it: bank 0's
   // colours become those of the bank that starts at `base`.
   static uint8_t InBank(uint8_t art, int base) {
@@ -434,10 +442,7 @@ TEST_F(ZoomWindowTest, ThePaletteRowPicksTheDrawingColour) {
     for (int y = 5; y <= 14; ++y)
       for (int x = ZoomMarkX(c.c) + 1; x < ZoomMarkX(c.c) + 6; ++x) EXPECT_EQ(Pixel(2, WX(x), WY(y)), InBank(Art(x, y), c.base));
     ZoomWindow.Close();
-    ColorWindow.Hide();
-    ColorWindow.PaletteBase = 128;
-    CurrentColor = 128;
-    ColorWindow.Show();
+    ShowColourWindow(128, 128);
   }
 }
 
@@ -452,10 +457,7 @@ TEST_F(ZoomWindowTest, ThePaletteRowShowsTheCurrentBank) {
   for (uint16_t base : {128, 176, 240}) {
     SCOPED_TRACE(testing::Message() << "bank base " << base);
     ZoomWindow = TZoomWindow{};
-    ColorWindow.Hide();
-    ColorWindow.PaletteBase = base;
-    CurrentColor = static_cast<uint8_t>(base + 3);
-    ColorWindow.Show();
+    ShowColourWindow(base, static_cast<uint8_t>(base + 3));
     for (bool slide : {false, true}) {
       SCOPED_TRACE(slide ? "sliding in" : "drawn at once");
       Hold(60, 30, false, false);
@@ -469,10 +471,7 @@ TEST_F(ZoomWindowTest, ThePaletteRowShowsTheCurrentBank) {
       ZoomWindow.Close();
     }
   }
-  ColorWindow.Hide();
-  ColorWindow.PaletteBase = 128;
-  CurrentColor = 128;
-  ColorWindow.Show();
+  ShowColourWindow(128, 128);
 }
 
 // Held on an arrow: one step at the press, a 250 ms pause, then one step a
