@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Piq+ (Release, in build/) and starts it in its window. Run as root,
-# it first installs the Debian packages the build needs that are missing.
+# Builds Piq+ (Release, in build/: piq, piq-script and piq-convert) and starts
+# it in its window. Run as root, it first installs the Debian packages the
+# build needs that are missing.
 # Arguments go to the program ("./run.sh /DEBUG").
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,5 +14,5 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 if [[ ! -f build/CMakeCache.txt ]]; then
   cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build build -j"$(nproc)" --target piq piq-script
+cmake --build build -j"$(nproc)" --target piq piq-script piq-convert
 exec ./build/piq "$@"
