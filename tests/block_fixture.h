@@ -1,19 +1,13 @@
 // Fixture of the block tool tests: the drawing tool fixture with a picture
 // in which neighbouring pixels differ (every one a picture colour other
 // than 0, so that a copy, a restore or a shift that goes wrong shows), the
-// log opened in a directory of the test's own, and the mouse gestures the
+// log in a directory of the test's own, and the mouse gestures the
 // block tools take: a rubber-box selection, clicks and drags.
 #pragma once
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
 
 #include "display/blocks.h"
 #include "display/pages.h"
-#include "base/log.h"
-#include "tests/temp_dirs.h"
 #include "tool_fixture.h"
 
 namespace blocktest {
@@ -27,16 +21,10 @@ inline uint8_t Pattern(int x, int y) { return static_cast<uint8_t>(kBase + 1 + (
 
 inline uint8_t& At(Page& p, int x, int y) { return p[y * 256 + x]; }
 
-class BlockTest : public tooltest::ToolTest {
+class BlockTest : public tooltest::LoggedToolTest {
  protected:
-  pc::MachineConfig Config() override {
-    dir_ = testpc::MakeTempDir("piq-blocks");
-    pc::MachineConfig config;
-    config.working_dir = dir_.string();
-    return config;
-  }
   void SetUp() override {
-    ToolTest::SetUp();
+    LoggedToolTest::SetUp();
     NonFatalErrors = 0;
     TransparentCopy = true;
     Page p(256 * 256);
@@ -46,25 +34,6 @@ class BlockTest : public tooltest::ToolTest {
     before_ = PictureNow();
     Mouse.Show(true);
   }
-  void TearDown() override {
-    CloseLog();  // while its machine still exists
-    DebugMode = false;
-    ToolTest::TearDown();
-    testpc::RemoveTempDir(dir_);
-  }
-
-  void OpenTheLog() {
-    DebugMode = true;
-    OpenLog("PIQ_LOG.TXT");
-  }
-  std::string LogText() {
-    CloseLog();
-    std::ifstream in(dir_ / "PIQ_LOG.TXT", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
   // The tool starts with the left button down at (x1, y1); the rubber box
   // is taken to (x2, y2) and accepted there.
   void Select(int x1, int y1, int x2, int y2) {
@@ -112,7 +81,6 @@ class BlockTest : public tooltest::ToolTest {
   }
 
   Page before_;
-  std::filesystem::path dir_;
 };
 
 }  // namespace blocktest

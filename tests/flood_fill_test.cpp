@@ -1,10 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -341,37 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, ScanTest,
                                            ScanCase{5, 6, 4}, ScanCase{249, 250, 248}));
 
 // The tool, at the cursor, with the log open.
-class DrawFloodFillTest : public tooltest::ToolTest {
- protected:
-  pc::MachineConfig Config() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pff" + std::to_string(::getpid() % 100000) + std::to_string(counter_++ % 10));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    pc::MachineConfig config;
-    config.working_dir = dir_.string();
-    return config;
-  }
-  void TearDown() override {
-    CloseLog();  // while its machine still exists
-    DebugMode = false;
-    ToolTest::TearDown();
-    std::filesystem::remove_all(dir_);
-  }
-  std::string LogText() {
-    CloseLog();
-    std::ifstream in(dir_ / "PIQ_LOG.TXT", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  void OpenTheLog() {
-    DebugMode = true;
-    OpenLog("PIQ_LOG.TXT");
-  }
-  std::filesystem::path dir_;
-  static inline int counter_ = 0;
-};
+class DrawFloodFillTest : public tooltest::LoggedToolTest {};
 
 TEST_F(DrawFloodFillTest, LogsTheClickAndFillsUnderTheWindow) {
   OpenTheLog();

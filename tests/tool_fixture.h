@@ -2,11 +2,15 @@
 // with page 2 as the work page in one picture colour, a visible cursor whose
 // picture is not transparent (so a pixel drawn under it without hiding it is
 // lost, which the page comparisons catch), the coordinates window, and a
-// host that plays mouse steps one per vertical retrace.
+// host that plays mouse steps one per vertical retrace; LoggedToolTest adds
+// a working directory of the test's own with the log.
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,7 @@
 #include "panels/cursor.h"
 #include "panels/menu.h"
 #include "platform/machine.h"
+#include "tests/temp_dirs.h"
 #include "tests/test_machine.h"
 
 namespace tooltest {
@@ -167,6 +172,38 @@ class ToolTest : public ::testing::Test {
 
   StepHost host_;
   std::unique_ptr<pc::Machine> machine_;
+};
+
+// A tool test whose machine works in a temporary directory of its own,
+// where the log can be opened and read back.
+class LoggedToolTest : public ToolTest {
+ protected:
+  pc::MachineConfig Config() override {
+    dir_ = testpc::MakeTempDir("piq-tool-log");
+    pc::MachineConfig config;
+    config.working_dir = dir_.string();
+    return config;
+  }
+  void TearDown() override {
+    CloseLog();  // while its machine still exists
+    DebugMode = false;
+    ToolTest::TearDown();
+    testpc::RemoveTempDir(dir_);
+  }
+
+  void OpenTheLog() {
+    DebugMode = true;
+    OpenLog("PIQ_LOG.TXT");
+  }
+  std::string LogText() {
+    CloseLog();
+    std::ifstream in(dir_ / "PIQ_LOG.TXT", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  std::filesystem::path dir_;
 };
 
 }  // namespace tooltest
