@@ -6,14 +6,11 @@
 #include <utility>
 
 #include "display/pages.h"
+#include "display/vga_ports.h"
 #include "platform/bus.h"
 
 namespace {
 
-constexpr uint16_t SequencerPort = 0x3C4;
-constexpr uint16_t GraphicsPort = 0x3CE;
-constexpr uint8_t MapMaskIndex = 0x02;
-constexpr uint8_t ReadMapIndex = 0x04;
 constexpr int32_t WindowEnd = 0x10000;
 
 // Every block carries, in front of its header, the number of bytes it was

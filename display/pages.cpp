@@ -1,5 +1,6 @@
 #include "display/pages.h"
 
+#include "display/vga_ports.h"
 #include "platform/bus.h"
 
 int16_t WorkPage = 0;
@@ -10,9 +11,6 @@ bool ClipOn = true;
 int16_t SavedPageLines = 256;
 
 namespace {
-constexpr uint16_t SequencerPort = 0x3C4;
-constexpr uint16_t GraphicsPort = 0x3CE;
-constexpr uint16_t CrtcPort = 0x3D4;
 constexpr uint16_t PageBytes = 0x4000;  // plane bytes of one page
 constexpr uint32_t WindowBytes = 0x10000;
 

@@ -3,12 +3,11 @@
 
 #include "display/pages.h"
 #include "display/palette.h"
+#include "display/vga_ports.h"
 #include "platform/bus.h"
 
 namespace {
 
-constexpr uint16_t SequencerPort = 0x3C4;
-constexpr uint16_t GraphicsPort = 0x3CE;
 constexpr int16_t PicturePage = 2;
 
 // Page 2's first byte in the window of its position (pages 0..3 share one).

@@ -1,6 +1,7 @@
 // The slot pages' store and the plane-by-plane copies of the window.
 #include "display/slot_pages.h"
 
+#include "display/vga_ports.h"
 #include "platform/bus.h"
 
 int16_t PictureSlot = 0;
@@ -8,8 +9,6 @@ std::array<DacBlock, SlotCount> PicturePalettes{};
 
 namespace {
 
-constexpr uint16_t SequencerPort = 0x3C4;
-constexpr uint16_t GraphicsPort = 0x3CE;
 constexpr uint32_t WindowBytes = 0x10000;
 
 // Words of each plane that fit both the window from offset and the buffer.

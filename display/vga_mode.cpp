@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/log.h"
+#include "display/vga_ports.h"
 #include "platform/bus.h"
 
 namespace {
@@ -15,9 +16,6 @@ struct ModeRegister {
   uint8_t Value = 0;
 };
 
-constexpr uint16_t CrtcPort = 0x3D4;
-constexpr uint16_t SequencerPort = 0x3C4;
-constexpr uint16_t GraphicsPort = 0x3CE;
 constexpr uint16_t AttributePort = 0x3C0;
 constexpr uint16_t MiscOutputPort = 0x3C2;
 

@@ -8,6 +8,7 @@
 #include "display/blocks.h"
 #include "display/crtc.h"
 #include "display/pages.h"
+#include "display/vga_ports.h"
 #include "drawing/primitives.h"
 #include "panels/buttons.h"
 #include "panels/color_edit.h"
@@ -28,10 +29,6 @@ constexpr int kSlideStep = 8;                // lines a frame while the window s
 constexpr int kViewSize = 96;              // the view is 96 x 96 pixels
 constexpr int kMaxViewW = kViewSize / 2;
 
-constexpr uint16_t SequencerPort = 0x3C4;
-constexpr uint16_t GraphicsPort = 0x3CE;
-constexpr uint8_t MapMaskIndex = 0x02;
-constexpr uint8_t ReadMapIndex = 0x04;
 constexpr int32_t WindowEnd = 0x10000;
 
 struct Magnification {

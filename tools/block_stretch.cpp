@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "display/blocks.h"
+#include "display/vga_ports.h"
 #include "panels/menu.h"
 #include "display/pages.h"
 #include "drawing/primitives.h"
@@ -16,10 +17,6 @@
 
 namespace {
 
-constexpr uint16_t SequencerPort = 0x3C4;
-constexpr uint16_t GraphicsPort = 0x3CE;
-constexpr uint8_t MapMaskIndex = 0x02;
-constexpr uint8_t ReadMapIndex = 0x04;
 constexpr int32_t Fraction = 65536;  // 16.16 fixed point
 
 // Byte address in the window of pixel (x, y) of the work page; a column
