@@ -7,11 +7,7 @@
 # exit status. Args: BUILD_DIR SOURCE_DIR.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.sh"
-e2e_start convert-cli "${1:-}"
-need_piq_script
-need_pil
-program_dir
-need_artwork
+e2e_with_artwork convert-cli "${1:-}"
 CONV=$BUILD/piq-convert
 [[ -x $CONV ]] || { echo "FAIL: $CONV not built"; exit 1; }
 

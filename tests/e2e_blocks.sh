@@ -12,11 +12,7 @@
 # show them. Args: BUILD_DIR SOURCE_DIR; KEEP=dir keeps the pictures there.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.sh"
-e2e_start e2e-blocks "${1:-}"
-need_piq_script
-need_pil
-program_dir
-need_artwork
+e2e_with_artwork e2e-blocks "${1:-}"
 
 "$PY" - "$BIN" "$prog" "$tmp/work" "${KEEP:-}" <<'PY'
 import os, sys

@@ -10,11 +10,7 @@
 # Args: BUILD_DIR SOURCE_DIR.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.sh"
-e2e_start e2e-colour "${1:-}"
-need_piq_script
-need_pil
-program_dir
-need_artwork
+e2e_with_artwork e2e-colour "${1:-}"
 
 # Cursor positions (the first move pushes it to the top-left corner of the
 # view, (0, 16) with the strip open): (8, 266) the freehand icon; with the

@@ -11,11 +11,7 @@
 # the menu state shows them. Args: BUILD_DIR SOURCE_DIR.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.sh"
-e2e_start e2e-menu "${1:-}"
-need_piq_script
-need_pil
-program_dir
-need_artwork
+e2e_with_artwork e2e-menu "${1:-}"
 
 # Cursor positions are worked out from the top-left corner it is first
 # pushed to: (0, 16) with the strip open.

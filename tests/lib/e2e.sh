@@ -4,6 +4,10 @@
 #                             directory $tmp removed at exit together with a
 #                             piq ($piq_pid) and an Xvfb ($xvfb_pid) still
 #                             running, and fail/failures
+#   e2e_with_artwork NAME BUILD_ARG
+#                             e2e_start, need_piq_script, need_pil,
+#                             program_dir and need_artwork in one: the set-up
+#                             of a test that runs piq-script with the artwork
 #   need_piq_script           ends the test when piq-script is not built
 #   need_pil                  PY, a python3 that has PIL (Debian's python3-pil
 #                             lives with the system interpreter, a python3
@@ -37,6 +41,14 @@ e2e_cleanup() {
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   [[ -n ${KEEP_TMP:-} ]] || rm -rf "$tmp"
+}
+
+e2e_with_artwork() {
+  e2e_start "$1" "$2"
+  need_piq_script
+  need_pil
+  program_dir
+  need_artwork
 }
 
 fail() {
