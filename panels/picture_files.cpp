@@ -64,9 +64,26 @@ bool Commit(dos::Handle h, bool ok, const std::string& temp, const std::string& 
   return false;
 }
 
-void Abandon(dos::Handle h, const std::string& temp) {
-  if (h >= 0) dos::Close(h);
+void Discard(const std::string& temp) {
   if (!temp.empty()) dos::Delete(temp);
+}
+
+// `count` DAC entries from `first` in the screen-5 palette layout, two bytes
+// an entry, and back.
+void EncodePalette(uint16_t first, uint16_t count, uint8_t* out) {
+  for (uint16_t i = 0; i < count; ++i) {
+    uint8_t r, g, b;
+    GetDacColor(static_cast<uint8_t>(first + i), r, g, b);
+    EncodePaletteEntry(r, g, b, &out[2 * i]);
+  }
+}
+
+void DecodePalette(const uint8_t* in, uint16_t first, uint16_t count) {
+  for (uint16_t i = 0; i < count; ++i) {
+    uint8_t r, g, b;
+    DecodePaletteEntry(&in[2 * i], r, g, b);
+    SetDacColor(static_cast<uint8_t>(first + i), r, g, b);
+  }
 }
 
 }  // namespace
@@ -92,11 +109,7 @@ bool TFilewindow::SaveGE5() {
   PictureBufferScope buffer(*this);
   if (!WriteScreen5()) return false;
   uint8_t palette[kScreen5PaletteBytes];
-  for (uint16_t i = 0; i < 16; ++i) {
-    uint8_t r, g, b;
-    GetDacColor(static_cast<uint8_t>(ColorWindow.PaletteBase + i), r, g, b);
-    EncodePaletteEntry(r, g, b, &palette[2 * i]);
-  }
+  EncodePalette(ColorWindow.PaletteBase, 16, palette);
   if (!WriteAll(File, palette, sizeof palette)) IoFailed = true;
   const bool done = Commit(File, !IoFailed, SaveTemp, SaveTarget);
   File = -1;
@@ -114,37 +127,29 @@ bool TFilewindow::SaveSR5() {
   const std::string picture_temp = SaveTemp;
   const std::string picture_target = SaveTarget;
   if (IoFailed) {
-    Abandon(-1, picture_temp);
+    Discard(picture_temp);
     return false;
   }
   const std::string palette_target = FileName + ".PL5";
   std::string palette_temp;
   const dos::Handle h = CreateBeside(palette_target, palette_temp);
   if (h < 0) {
-    Abandon(-1, picture_temp);
+    Discard(picture_temp);
     return false;
   }
   uint8_t palettes[kPl5Bytes];
-  for (uint16_t i = 0; i < kPl5Entries; ++i) {
-    uint8_t r, g, b;
-    GetDacColor(static_cast<uint8_t>(128 + i), r, g, b);
-    EncodePaletteEntry(r, g, b, &palettes[2 * i]);
-  }
+  EncodePalette(128, kPl5Entries, palettes);
   const bool written = WriteAll(h, palettes, sizeof palettes);
-  if (!dos::Close(h) || !written || !Replaceable(picture_target) || !Replaceable(palette_target)) {
-    Abandon(-1, palette_temp);
-    Abandon(-1, picture_temp);
-    return false;
-  }
-  if (!dos::Rename(picture_temp, picture_target)) {
-    Abandon(-1, palette_temp);
-    Abandon(-1, picture_temp);
+  if (!dos::Close(h) || !written || !Replaceable(picture_target) || !Replaceable(palette_target) ||
+      !dos::Rename(picture_temp, picture_target)) {
+    Discard(palette_temp);
+    Discard(picture_temp);
     return false;
   }
   // The picture is in place; a palette rename that fails now leaves the new
   // picture beside the old palettes, reported as a failed save.
   if (!dos::Rename(palette_temp, palette_target)) {
-    Abandon(-1, palette_temp);
+    Discard(palette_temp);
     return false;
   }
   return true;
@@ -191,13 +196,7 @@ bool TFilewindow::LoadGE5() {
   // file saved here, the palette table at 7680h in a full VRAM dump. With
   // fewer than 32 bytes there is no palette to take and the DAC stays.
   if (BytesRead >= kScreen5PaletteBytes) {
-    const uint8_t* palette = PictureBuffer + (BytesRead - kScreen5PaletteBytes);
-    const uint16_t base = ColorWindow.PaletteBase;
-    for (uint16_t i = 0; i < 16; ++i) {
-      uint8_t r, g, b;
-      DecodePaletteEntry(&palette[2 * i], r, g, b);
-      SetDacColor(static_cast<uint8_t>(base + i), r, g, b);
-    }
+    DecodePalette(PictureBuffer + (BytesRead - kScreen5PaletteBytes), ColorWindow.PaletteBase, 16);
   }
   return true;
 }
@@ -209,13 +208,7 @@ bool TFilewindow::LoadSR5() {
   // palette file leaves the colours as they are.
   const dos::Handle h = dos::Open(FileName + ".PL5", dos::OpenMode::Read);
   if (h >= 0) {
-    if (dos::Read(h, PictureBuffer, kPl5Bytes) == kPl5Bytes) {
-      for (uint16_t i = 0; i < kPl5Entries; ++i) {
-        uint8_t r, g, b;
-        DecodePaletteEntry(&PictureBuffer[2 * i], r, g, b);
-        SetDacColor(static_cast<uint8_t>(128 + i), r, g, b);
-      }
-    }
+    if (dos::Read(h, PictureBuffer, kPl5Bytes) == kPl5Bytes) DecodePalette(PictureBuffer, 128, kPl5Entries);
     dos::Close(h);
   }
   return true;
