@@ -36,6 +36,7 @@ uint16_t Keyboard::Take() {
   const uint16_t code = buffer_[head_];
   head_ = (head_ + 1) % kCapacity;
   --count_;
+  ++taken_;
   return code;
 }
 

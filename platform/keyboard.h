@@ -30,7 +30,16 @@ class Keyboard {
   bool Empty() const { return count_ == 0; }
   size_t Count() const { return count_; }
   bool Full() const { return count_ == kCapacity; }
-  void Clear() { head_ = count_ = 0; }
+  void Clear() {
+    taken_ += count_;
+    head_ = count_ = 0;
+  }
+  // Keys gone from the buffer since power-on (read by the program, or
+  // cleared) and keys ever put in (dropped ones not counted): the key that
+  // went in as number n (n = Pushed() just before its Push) is still
+  // waiting while Taken() <= n.
+  uint64_t Taken() const { return taken_; }
+  uint64_t Pushed() const { return taken_ + count_; }
 
  private:
   uint16_t Peek() const { return buffer_[head_]; }
@@ -42,6 +51,7 @@ class Keyboard {
   std::array<uint16_t, kCapacity> buffer_{};
   size_t head_ = 0;
   size_t count_ = 0;
+  uint64_t taken_ = 0;
 };
 
 }  // namespace pc

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "frontends/common/button_hold.h"
+#include "frontends/common/close_request.h"
 #include "frontends/common/window_settings.h"
+#include "platform/bus.h"
+#include "platform/machine.h"
+#include "tests/test_machine.h"
 
 namespace front {
 namespace {
@@ -102,6 +106,55 @@ TEST(ButtonHold, ResetLetsGoAndForgetsWhatWaits) {
   EXPECT_FALSE(b.down());
   EXPECT_FALSE(b.Change(false)) << "a release after the reset changes nothing";
   EXPECT_TRUE(b.Change(true)) << "and the next press passes at once";
+}
+
+// The close button: the first request asks the program's quit question; a
+// second one ends the run only once the program has read that Escape, so a
+// second click while a tool or panel reads no keys never ends the run
+// without the question.
+TEST(CloseRequests, ASecondRequestEndsOnlyWhenTheQuestionWasAsked) {
+  using Outcome = CloseRequests::Outcome;
+  using std::chrono::milliseconds;
+  testpc::QuietPc pc;
+  pc::Keyboard& keyboard = pc.machine->keyboard;
+  auto read_key = [] {
+    pc::Regs r;
+    r.ax = 0x1000;
+    pc::Interrupt(0x16, r);
+    return r.ax;
+  };
+  const CloseRequests::Clock::time_point t0{};
+  struct Step {
+    int ms;           // time of the request
+    int keys_read;    // keys the program reads just before it
+    Outcome outcome;
+  };
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"the question seen, then a second click", {{0, 0, Outcome::Asked}, {500, 1, Outcome::End}}},
+      {"nobody reads keys: clicks wait", {{0, 0, Outcome::Asked}, {500, 0, Outcome::Waiting}, {900, 0, Outcome::Waiting}}},
+      {"read at last, then a quick click", {{0, 0, Outcome::Asked}, {300, 0, Outcome::Waiting}, {1500, 1, Outcome::End}}},
+      {"answered long ago: asks again", {{0, 0, Outcome::Asked}, {2500, 1, Outcome::Asked}, {3000, 1, Outcome::End}}},
+  };
+  for (const auto& c : cases) {
+    CloseRequests close;
+    keyboard.Clear();
+    for (const Step& s : c.steps) {
+      for (int k = 0; k < s.keys_read; ++k) EXPECT_EQ(read_key(), 0x011B) << c.what;
+      EXPECT_EQ(close.Request(keyboard, t0 + milliseconds(s.ms)), s.outcome) << c.what << " at " << s.ms;
+    }
+    // Never more than one Escape waiting for the program.
+    EXPECT_LE(keyboard.Count(), 1u) << c.what;
+  }
+  // A full buffer drops the Escape; the request then did not ask.
+  CloseRequests close;
+  keyboard.Clear();
+  while (!keyboard.Full()) keyboard.Push(0x1E61);
+  EXPECT_EQ(close.Request(keyboard, t0), Outcome::Waiting);
+  keyboard.Clear();
+  EXPECT_EQ(close.Request(keyboard, t0 + milliseconds(100)), Outcome::Asked);
 }
 
 }  // namespace

@@ -16,13 +16,11 @@ namespace front {
 namespace {
 
 constexpr int kScreen = pc::Vga::kScreenWidth;
-constexpr uint16_t kEscapeKey = 0x011B;
 // Behind by more than this (the terminal key wait, a slow machine), the
 // clock is taken as it is instead of racing to catch up.
 constexpr auto kMaxLag = std::chrono::milliseconds(250);
 // Events are looked at about once a frame during long delays.
 constexpr auto kPumpInterval = std::chrono::milliseconds(15);
-constexpr auto kDoubleClose = std::chrono::seconds(2);
 
 }  // namespace
 
@@ -103,12 +101,8 @@ void SdlHost::Capture(pc::Machine& m, bool on) {
 }
 
 void SdlHost::CloseRequested(pc::Machine& m) {
-  const auto now = Clock::now();
-  if (close_pending_ && now - last_close_ < kDoubleClose) throw pc::RunEnded{0};
-  close_pending_ = true;
-  last_close_ = now;
-  // The program asks its own quit question where it reads keys.
-  m.keyboard.Push(kEscapeKey);
+  if (close_.Request(m.keyboard, CloseRequests::Clock::now()) == CloseRequests::Outcome::End)
+    throw pc::RunEnded{0};
 }
 
 void SdlHost::HandleKey(pc::Machine& m, const SDL_KeyboardEvent& k) {

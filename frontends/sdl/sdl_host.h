@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontends/common/button_hold.h"
+#include "frontends/common/close_request.h"
 #include "frontends/common/view.h"
 #include "frontends/common/window_settings.h"
 #include "platform/host.h"
@@ -61,8 +62,7 @@ class SdlHost : public pc::Host {
   Clock::time_point anchor_real_;
   uint64_t anchor_virtual_ = 0;
   Clock::time_point last_pump_;
-  bool close_pending_ = false;
-  Clock::time_point last_close_;
+  CloseRequests close_;
 };
 
 }  // namespace front
