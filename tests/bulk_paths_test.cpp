@@ -1,9 +1,10 @@
-// The PCX decode and the flood fill reach their pixels in bulk (a line plane
-// by plane, the page read once and written in runs). Here they run side by
-// side with the routines they replaced, kept below as the reference (one
-// map-mask or read-map write and one window access per pixel), on two
-// machines that start alike: over the damaged files of the loader tests,
-// the benchmark pictures and fills all over varied pages. After every case
+// The PCX decode, the screen-5 loads and the flood fill reach their pixels in
+// bulk (a line plane by plane, the page read once and written in runs). Here
+// they run side by side with the routines they replaced, kept below as the
+// reference (one map-mask or read-map write and one window access per
+// pixel), on two machines that start alike: over the damaged files of the
+// loader tests, the fuzz seeds, the benchmark pictures and fills all over
+// varied pages. After every case
 // the two cards must hold the same: all video memory byte for byte, the
 // DAC, every register, the indices and the latches; and the routines must
 // report the same.
@@ -24,16 +25,21 @@
 #include "drawing/flood_fill.h"
 #include "drawing/primitives.h"
 #include "formats/pcx.h"
+#include "formats/screen5.h"
+#include "panels/color_window.h"
+#include "panels/file_window.h"
 #include "platform/bus.h"
 #include "tests/files_test_support.h"
 #include "tests/pcx_corpus.h"
+#include "tests/screen5_corpus.h"
 #include "tests/temp_dirs.h"
 #include "tests/test_machine.h"
 
 namespace {
 
 // ---------------------------------------------------------------------------
-// The reference: the PCX decode and load and the span fill pixel by pixel.
+// The reference: the PCX decode and load, the screen-5 loads and the span
+// fill pixel by pixel.
 
 namespace reference {
 
@@ -107,6 +113,73 @@ bool PcxLoad(const std::string& name, int16_t column, int16_t line, int16_t end_
   dos::Close(reader.File);
   reader.File = -1;
   return drew;
+}
+
+// TFilewindow::ReadScreen5, LoadGE5 and LoadSR5 with the picture drawn by
+// PutPixel, two pixels a byte from the left of each line.
+bool ReadScreen5(TFilewindow& w) {
+  namespace dos = pc::dos;
+  if (w.PictureBuffer == nullptr) return false;
+  w.File = dos::Open(w.FileName + w.FileTypes[w.FileType % 5], dos::OpenMode::Read);
+  if (w.File < 0) return false;
+  const int32_t size = dos::FileSize(w.File);
+  int32_t count = size - kBsaveHeaderSize;
+  if (count < 0) count = 0;
+  if (count > TFilewindow::kPictureBufferSize) count = TFilewindow::kPictureBufferSize;
+  int32_t got = 0;
+  if (size >= 0 && count > 0) {
+    got = dos::Seek(w.File, kBsaveHeaderSize) ? dos::Read(w.File, w.PictureBuffer, static_cast<uint32_t>(count)) : -1;
+  }
+  if (size < 0 || got < 0) {
+    dos::Close(w.File);
+    w.File = -1;
+    w.BytesRead = 0;
+    return false;
+  }
+  w.BytesRead = static_cast<uint16_t>(got);
+  const uint16_t lines = Screen5Lines(w.PictureBuffer, w.BytesRead);
+  const uint16_t base = ColorWindow.PaletteBase;
+  for (uint16_t y = 0; y < lines; ++y) {
+    for (uint16_t x = 0; x < kScreen5LineBytes; ++x) {
+      const uint8_t b = w.PictureBuffer[kScreen5LineBytes * y + x];
+      PutPixel(static_cast<int16_t>(2 * x), static_cast<int16_t>(y), static_cast<uint8_t>(base + (b >> 4)));
+      PutPixel(static_cast<int16_t>(2 * x + 1), static_cast<int16_t>(y), static_cast<uint8_t>(base + (b & 15)));
+    }
+  }
+  dos::Close(w.File);
+  w.File = -1;
+  return true;
+}
+
+bool LoadScreen5(TFilewindow& w, bool sr5) {
+  namespace dos = pc::dos;
+  std::vector<uint8_t> buffer(TFilewindow::kPictureBufferSize);
+  w.PictureBuffer = buffer.data();
+  bool loaded = ReadScreen5(w);
+  if (loaded && !sr5 && w.BytesRead >= kScreen5PaletteBytes) {
+    const uint8_t* palette = w.PictureBuffer + (w.BytesRead - kScreen5PaletteBytes);
+    const uint16_t base = ColorWindow.PaletteBase;
+    for (uint16_t i = 0; i < 16; ++i) {
+      uint8_t r, g, b;
+      DecodePaletteEntry(&palette[2 * i], r, g, b);
+      SetDacColor(static_cast<uint8_t>(base + i), r, g, b);
+    }
+  }
+  if (loaded && sr5) {
+    const dos::Handle h = dos::Open(w.FileName + ".PL5", dos::OpenMode::Read);
+    if (h >= 0) {
+      if (dos::Read(h, w.PictureBuffer, kPl5Bytes) == kPl5Bytes) {
+        for (uint16_t i = 0; i < kPl5Entries; ++i) {
+          uint8_t r, g, b;
+          DecodePaletteEntry(&w.PictureBuffer[2 * i], r, g, b);
+          SetDacColor(static_cast<uint8_t>(128 + i), r, g, b);
+        }
+      }
+      dos::Close(h);
+    }
+  }
+  w.PictureBuffer = nullptr;
+  return loaded;
 }
 
 struct PendingRun {
@@ -247,6 +320,41 @@ class BulkPathsTest : public ::testing::Test {
         });
   }
 
+  // Loads `picture` (absent when null) as PIC.GE5, or as PIC.SR5 beside
+  // `pl5` (absent when null), through both loaders onto work page 3 with
+  // the colours of `bank`, as the file window does.
+  ::testing::AssertionResult LoadScreen5(const Bytes* picture, const Bytes* pl5, bool sr5, int bank) {
+    std::error_code ec;
+    for (const char* name : {"PIC.GE5", "PIC.SR5", "PIC.PL5"}) std::filesystem::remove(dir_ / name, ec);
+    if (picture) files_test::WriteHostFile(dir_ / (sr5 ? "PIC.SR5" : "PIC.GE5"), *picture);
+    if (pl5) files_test::WriteHostFile(dir_ / "PIC.PL5", *pl5);
+    ColorWindow.PaletteBase = static_cast<uint8_t>(128 + 16 * bank);
+    auto outcome = [](bool loaded, const TFilewindow& w) {
+      return int64_t{loaded} | int64_t{w.BytesRead} << 1 | int64_t{w.File == -1} << 17 |
+             int64_t{w.PictureBuffer == nullptr} << 18;
+    };
+    auto window = [sr5] {
+      TFilewindow w;
+      w.FileName = "PIC";
+      w.FileType = sr5 ? 3 : 4;
+      return w;
+    };
+    const ::testing::AssertionResult same = Both(
+        3,
+        [&] {
+          TFilewindow w = window();
+          const bool loaded = reference::LoadScreen5(w, sr5);
+          return outcome(loaded, w);
+        },
+        [&] {
+          TFilewindow w = window();
+          const bool loaded = sr5 ? w.LoadSR5() : w.LoadGE5();
+          return outcome(loaded, w);
+        });
+    ColorWindow.PaletteBase = 128;
+    return same;
+  }
+
   // The picture onto `page` of both machines, straight into the planes.
   void PutPicture(int page, const bench_pictures::Picture& p) {
     for (auto& m : machines_)
@@ -306,6 +414,60 @@ TEST_F(BulkPathsTest, PcxLoadsOfTheBenchmarkPicturesAtOddPlacesMatch) {
         ASSERT_TRUE(Load(file, page, column, line, end_line))
             << name << " at " << column << "," << line << " to line " << end_line << " on page " << page;
       }
+}
+
+TEST_F(BulkPathsTest, Screen5LoadsOfTheDamagedFilesMatchThePixelByPixelDraw) {
+  using screen5_corpus::Pl5;
+  using screen5_corpus::Screen5File;
+  const Bytes pl5 = Pl5(256);
+  int n = 0;
+  // Every length the loader tests try, both types; then the foreign-data
+  // mark whole and broken, palette files of odd lengths and no file at all.
+  for (size_t length : screen5_corpus::kFileLengths) {
+    const Bytes file = screen5_corpus::FileOfLength(length, 41);
+    for (bool sr5 : {false, true})
+      ASSERT_TRUE(LoadScreen5(&file, sr5 ? &pl5 : nullptr, sr5, n++ % 8)) << length << " bytes, .SR5 " << sr5;
+  }
+  for (size_t length : screen5_corpus::kMarkLengths) {
+    Bytes file = Screen5File(length, 62);
+    std::memcpy(file.data() + 7 + 27136, kForeignDataMark, std::min<size_t>(7, length - 27136));
+    ASSERT_TRUE(LoadScreen5(&file, nullptr, false, int(length % 8))) << "mark in " << length;
+    file[7 + 27136] ^= 4;
+    ASSERT_TRUE(LoadScreen5(&file, nullptr, false, int(length % 8))) << "broken mark in " << length;
+  }
+  const Bytes picture = Screen5File(27136, 51);
+  for (size_t count : {size_t{0}, size_t{255}, size_t{257}}) {
+    const Bytes short_pl5 = Pl5(count);
+    ASSERT_TRUE(LoadScreen5(&picture, &short_pl5, true, 2)) << "palette file of " << count;
+  }
+  ASSERT_TRUE(LoadScreen5(&picture, nullptr, true, 3)) << "no palette file";
+  ASSERT_TRUE(LoadScreen5(nullptr, &pl5, true, 4)) << "no picture";
+  ASSERT_TRUE(LoadScreen5(nullptr, nullptr, false, 5)) << "no picture";
+}
+
+TEST_F(BulkPathsTest, Screen5LoadsOfTheFuzzSeedsMatch) {
+  // Each seed as the fuzz target reads it: byte 0 picks the type and the
+  // bank; an .SR5 has the length of its .PL5 in bytes 1..2 and the .PL5
+  // in front of the picture.
+  const std::filesystem::path seeds = std::filesystem::path(PIQ_SOURCE_DIR) / "fuzz" / "corpus" / "screen5";
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+    const Bytes input = files_test::ReadHostFile(entry.path());
+    if (input.empty()) continue;
+    const bool sr5 = input[0] & 1;
+    const int bank = (input[0] >> 1) & 7;
+    size_t at = 1;
+    Bytes pl5;
+    if (sr5 && input.size() >= 3) {
+      const size_t length = std::min<size_t>((input[1] | input[2] << 8) % 1024, input.size() - 3);
+      pl5.assign(input.begin() + 3, input.begin() + 3 + static_cast<std::ptrdiff_t>(length));
+      at = 3 + length;
+    }
+    const Bytes picture(input.begin() + static_cast<std::ptrdiff_t>(at), input.end());
+    ASSERT_TRUE(LoadScreen5(&picture, pl5.empty() ? nullptr : &pl5, sr5, bank)) << entry.path().filename();
+    ++count;
+  }
+  EXPECT_GE(count, 8);
 }
 
 TEST_F(BulkPathsTest, FillsOfTheBenchmarkPicturesAndRandomPagesMatch) {

@@ -26,6 +26,7 @@
 #include "panels/file_window.h"
 #include "tests/files_test_support.h"
 #include "tests/pcx_corpus.h"
+#include "tests/screen5_corpus.h"
 #include "tests/test_machine.h"
 
 namespace {
@@ -38,6 +39,8 @@ using pcx_corpus::PcxCase;
 using pcx_corpus::PcxSeed;
 using pcx_corpus::PcxSeeds;
 using pcx_corpus::SetWord;
+using screen5_corpus::Pl5;
+using screen5_corpus::Screen5File;
 using pcx_corpus::WordAt;
 
 constexpr int kWindowLines = 1024;  // four pages of 256 lines behind the CPU window
@@ -305,29 +308,11 @@ class Screen5RobustnessTest : public LoaderRobustnessTest {
   }
 };
 
-// A header (any header: the loaders skip it) and `count` bytes of picture,
-// then whatever pattern fills the rest.
-Bytes Screen5File(size_t count, uint32_t seed) {
-  Bytes f(BsaveHeader, BsaveHeader + kBsaveHeaderSize);
-  std::mt19937 rng(seed);
-  for (size_t i = 0; i < count; ++i) f.push_back(static_cast<uint8_t>(i < 27136 ? (i * 37) ^ (i >> 7) : rng()));
-  return f;
-}
-
-Bytes Pl5(size_t count) {
-  Bytes f;
-  for (size_t i = 0; i < count; ++i) f.push_back(static_cast<uint8_t>(i * 53 + 7));
-  return f;
-}
-
 TEST_F(Screen5RobustnessTest, FilesOfEveryInterestingLength) {
-  const size_t lengths[] = {0,     1,     6,     7,     8,     38,    39,    40,    27142, 27143, 27144,
-                            27174, 27175, 27176, 27399, 27400, 27401, 30375, 32775, 33030, 33031, 33032,
-                            65507, 65508, 65509, 65510, 70000};
   const Bytes pl5 = Pl5(256);
   int n = 0;
-  for (size_t length : lengths) {
-    const Bytes file = length < 7 ? Bytes(BsaveHeader, BsaveHeader + length) : Screen5File(length - 7, 41);
+  for (size_t length : screen5_corpus::kFileLengths) {
+    const Bytes file = screen5_corpus::FileOfLength(length, 41);
     const int bank = n++ % 8;
     LoadAndCheck(&file, nullptr, false, bank, "length " + std::to_string(length));
     LoadAndCheck(&file, &pl5, true, bank, "length " + std::to_string(length));
@@ -352,8 +337,7 @@ TEST_F(Screen5RobustnessTest, PaletteFilesOfEveryLengthAndStrangeHeaders) {
 
 TEST_F(Screen5RobustnessTest, ForeignDataMarksWholeAndBroken) {
   std::mt19937 rng(61);
-  const size_t lengths[] = {27136 + 6, 27136 + 7, 27400, 30368, 33023, 40000, 65501, 70000};
-  for (size_t length : lengths) {
+  for (size_t length : screen5_corpus::kMarkLengths) {
     for (bool whole : {true, false}) {
       Bytes file = Screen5File(length, 62);
       const size_t room = std::min<size_t>(7, length - 27136);
