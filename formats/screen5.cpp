@@ -15,6 +15,13 @@ void DecodePaletteEntry(const uint8_t entry[2], uint8_t& red, uint8_t& green, ui
   green = LevelToDac(entry[1] & 7);
 }
 
+void UnpackScreen5Line(const uint8_t* line, uint8_t base, uint8_t* pixels) {
+  for (uint16_t x = 0; x < kScreen5LineBytes; ++x) {
+    pixels[2 * x] = static_cast<uint8_t>(base + (line[x] >> 4));
+    pixels[2 * x + 1] = static_cast<uint8_t>(base + (line[x] & 15));
+  }
+}
+
 uint16_t Screen5Lines(const uint8_t* buffer, uint16_t bytes_read) {
   if (std::memcmp(buffer + kScreen5PictureBytes, kForeignDataMark, 7) == 0) return 212;
   // The test is made in signed 16-bit arithmetic, as files in the wild were

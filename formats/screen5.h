@@ -30,6 +30,10 @@ inline constexpr char kForeignDataMark[] = "Brimtal";
 void EncodePaletteEntry(uint8_t red, uint8_t green, uint8_t blue, uint8_t entry[2]);
 void DecodePaletteEntry(const uint8_t entry[2], uint8_t& red, uint8_t& green, uint8_t& blue);
 
+// The 256 pixels of a picture line from its kScreen5LineBytes bytes, each
+// pixel `base` plus its colour number.
+void UnpackScreen5Line(const uint8_t* line, uint8_t base, uint8_t* pixels);
+
 // The number of lines a load draws, from the bytes read behind the header
 // and the buffer that holds them (at least kScreen5PictureBytes + 7 bytes).
 uint16_t Screen5Lines(const uint8_t* buffer, uint16_t bytes_read);

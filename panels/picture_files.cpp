@@ -176,16 +176,12 @@ bool TFilewindow::ReadScreen5() {
   }
   BytesRead = static_cast<uint16_t>(got);
   const uint16_t lines = Screen5Lines(PictureBuffer, BytesRead);
-  const uint16_t base = ColorWindow.PaletteBase;
+  const uint8_t base = static_cast<uint8_t>(ColorWindow.PaletteBase);
   // Each line is unpacked and written plane by plane, as 256 PutPixel calls
   // from the left would leave the page and the card.
   uint8_t row[2 * kScreen5LineBytes];
   for (uint16_t y = 0; y < lines; ++y) {
-    const uint8_t* line = PictureBuffer + kScreen5LineBytes * y;
-    for (uint16_t x = 0; x < kScreen5LineBytes; ++x) {
-      row[2 * x] = static_cast<uint8_t>(base + (line[x] >> 4));
-      row[2 * x + 1] = static_cast<uint8_t>(base + (line[x] & 15));
-    }
+    UnpackScreen5Line(PictureBuffer + kScreen5LineBytes * y, base, row);
     PutRow(0, static_cast<int16_t>(y), static_cast<int16_t>(2 * kScreen5LineBytes), row);
   }
   dos::Close(File);
