@@ -219,7 +219,7 @@ bool DecodePcxFile(const uint8_t* data, size_t size, SourcePicture& picture, std
     case PcxStatus::kOk:
       break;
     case PcxStatus::kNotPcx:
-      error = "not an 8-bit PCX picture (one plane of 8 bits, run-length encoded)";
+      error = "not a PCX picture of 8 bits in 1, 3 or 4 planes, run-length encoded";
       return false;
     case PcxStatus::kTooLarge:
       error = "PCX picture too large";
@@ -231,6 +231,16 @@ bool DecodePcxFile(const uint8_t* data, size_t size, SourcePicture& picture, std
   if (pcx.lines_decoded < pcx.height) {
     error = "truncated PCX: " + std::to_string(pcx.lines_decoded) + " of " + std::to_string(pcx.height) + " lines";
     return false;
+  }
+  if (pcx.planes > 1) {
+    picture.type = SourcePicture::Type::kRgb;
+    picture.rgb = RgbImage(pcx.width, pcx.height);
+    if (pcx.planes == 4) {
+      Composite(pcx.pixels.data(), static_cast<size_t>(pcx.width) * pcx.height, picture.rgb.rgb.data());
+    } else {
+      picture.rgb.rgb = std::move(pcx.pixels);
+    }
+    return true;
   }
   if (!pcx.has_palette) {
     error = "truncated PCX: no 256-colour palette at the end";

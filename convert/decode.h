@@ -1,5 +1,5 @@
 // Pictures from the bytes of a file: PNG (libpng), JPEG, BMP, GIF and TGA
-// (stb_image), 8-bit PCX and screen-5 files (Piq+'s own readers).
+// (stb_image), PCX of 8, 24 and 32 bits and screen-5 files (Piq+'s own readers).
 #pragma once
 #include <cstddef>
 #include <cstdint>

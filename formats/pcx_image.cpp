@@ -17,20 +17,26 @@ PcxStatus DecodePcx(const uint8_t* data, size_t size, PcxImage& image) {
   const int32_t width = static_cast<int32_t>(Word(h, 8)) - Word(h, 4) + 1;
   const int32_t height = static_cast<int32_t>(Word(h, 10)) - Word(h, 6) + 1;
   const int32_t line_bytes = Word(h, 66) < width ? width : Word(h, 66);
-  if (h[2] != 1 || h[3] != 8 || h[65] > 1 || width < 1 || height < 1) return PcxStatus::kNotPcx;
+  const int32_t planes = h[65] == 0 ? 1 : h[65];
+  if (h[2] != 1 || h[3] != 8 || (planes != 1 && planes != 3 && planes != 4) || width < 1 || height < 1)
+    return PcxStatus::kNotPcx;
   if (static_cast<int64_t>(width) * height > kPcxMaxPixels) return PcxStatus::kTooLarge;
   if (size == kPcxHeaderSize) return PcxStatus::kNoPixels;
   image.width = width;
   image.height = height;
-  image.pixels.assign(static_cast<size_t>(width) * height, 0);
+  image.planes = planes;
+  image.pixels.assign(static_cast<size_t>(width) * height * planes, 0);
 
   size_t pos = kPcxHeaderSize;
-  int32_t x = 0, y = 0;
+  int32_t x = 0, plane = 0, y = 0;
   auto emit = [&](uint8_t v) {
-    if (x < width && y < height) image.pixels[static_cast<size_t>(y) * width + x] = v;
+    if (x < width && y < height) image.pixels[(static_cast<size_t>(y) * width + x) * planes + plane] = v;
     if (++x >= line_bytes) {
       x = 0;
-      ++y;
+      if (++plane >= planes) {
+        plane = 0;
+        ++y;
+      }
     }
   };
   while (y < height && pos < size) {
@@ -44,7 +50,7 @@ PcxStatus DecodePcx(const uint8_t* data, size_t size, PcxImage& image) {
     }
   }
   image.lines_decoded = y < height ? y : height;
-  if (size >= kPcxHeaderSize + kPcxPaletteSize) {
+  if (planes == 1 && size >= kPcxHeaderSize + kPcxPaletteSize) {
     std::memcpy(image.palette, data + size - kPcxPaletteSize, kPcxPaletteSize);
     image.has_palette = true;
   }

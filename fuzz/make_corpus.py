@@ -11,8 +11,8 @@ screen5/  picture files of 0, 7, 31, 32, 27143, 30375, 32775 and 40000 bytes
           selector byte of piq-fuzz-screen5; the 27143-byte one also as .SR5
           with its 256-byte .PL5, and one in another palette bank.
 script/   scripts of the kinds the tests run.
-convert/  small pictures of every type piq-convert reads (Pillow), each with
-          the selector byte of piq-fuzz-convert behind it.
+convert/  small pictures of every type piq-convert reads (Pillow; PCX of 8 and
+          24 bits), each with the selector byte of piq-fuzz-convert behind it.
 The files are kept in the repository; run this again after a change to the
 samples or to the input layout of a target.
 """
@@ -78,6 +78,8 @@ def main():
             path = os.path.join(tmp, "x." + ext)
             picture.save(path)
             write("convert", "pic." + ext, open(path, "rb").read() + bytes([index]))
+        im.save(os.path.join(tmp, "x24.pcx"))  # three planes of 8 bits
+        write("convert", "pic24.pcx", open(os.path.join(tmp, "x24.pcx"), "rb").read() + bytes([5]))
         im.convert("P").save(os.path.join(tmp, "p.png"))
         write("convert", "palette.png", open(os.path.join(tmp, "p.png"), "rb").read() + bytes([0]))
     write("convert", "pic.ge5", screen_file(27175) + bytes([6]))

@@ -61,6 +61,17 @@ for ext in ("png", "bmp", "gif", "tga", "pcx"):
         ok(src + ".ge5", "-o", src + ".rgb.png", "--rgb")
         # As Pillow reads the file (ImageMagick's TGA comes out upside down).
         check(rgb(src + ".rgb.png") == rgb(src), f"{src}: the colours differ from the picture")
+# True-colour PCX: Pillow writes 24 bits for an RGB picture, ImageMagick 24
+# bits (three planes a line) and, for a picture with alpha, 32 (four).
+im.save("pil_rgb.pcx")
+subprocess.run(["convert", "grid.png", "-type", "TrueColor", "im_rgb.pcx"], check=True)
+subprocess.run(["convert", "grid.png", "-alpha", "on", "im_rgba.pcx"], check=True)
+for src, planes in (("pil_rgb.pcx", 3), ("im_rgb.pcx", 3), ("im_rgba.pcx", 4)):
+    check(data(src)[65] == planes, f"{src}: {data(src)[65]} planes, not {planes}")
+    out = ok(src, "-o", src + ".ge5", "--report")
+    check("mean 0.00, p95 0.00" in out and "16 colours used" in out, f"{src}: not exact: {out.strip()}")
+    ok(src + ".ge5", "-o", src + ".rgb.png", "--rgb")
+    check(rgb(src + ".rgb.png") == rgb("grid.png"), f"{src}: the colours differ from the picture")
 for src in ("photo.jpg",):
     out = ok(src, "-o", "photo.ge5", "--report", "--dither", "floyd-steinberg")
     check(len(data("photo.ge5")) == 27175, f"photo.ge5: {len(data('photo.ge5'))} bytes")
@@ -139,6 +150,7 @@ open("text.png", "w").write("not a picture\n")
 open("cut.png", "wb").write(data("photo.png")[:300])
 open("cut.ge5", "wb").write(data("photo.ge5")[:5000])
 open("cut.jpg", "wb").write(data("photo.jpg")[:len(data("photo.jpg")) // 2])
+open("cut.pcx", "wb").write(data("im_rgb.pcx")[:len(data("im_rgb.pcx")) // 2])
 open("notes.txt", "w").write("hello\n")
 os.mkdir("out")
 # Other names of the inputs: a link to each, a second name, a dangling link.
@@ -154,6 +166,7 @@ cases = [
     (["cut.png", "-o", "out/a.ge5"], 1, "cut.png"),
     (["cut.ge5", "-o", "out/a.png"], 1, "cut.ge5"),
     (["cut.jpg", "-o", "out/a.png"], 1, "cut.jpg"),
+    (["cut.pcx", "-o", "out/a.png"], 1, "cut.pcx"),
     (["notes.txt", "-o", "out/a.ge5"], 1, "notes.txt"),
     (["photo.jpg", "-o", "out/a.jpg"], 1, "a.jpg"),
     (["photo.jpg", "-o", "photo.ge5"], 1, "photo.ge5"),              # exists, no --force

@@ -305,8 +305,8 @@ TEST(ConvertDecode, DamagedFilesAreRefused) {
   std::vector<uint8_t> huge_pcx(200, 0);
   huge_pcx[2] = 1, huge_pcx[3] = 8, huge_pcx[65] = 1;
   huge_pcx[8] = huge_pcx[9] = huge_pcx[10] = huge_pcx[11] = 0xFF;  // 65536 x 65536
-  std::vector<uint8_t> pcx_24(900, 0);
-  pcx_24[2] = 1, pcx_24[3] = 8, pcx_24[65] = 3;
+  std::vector<uint8_t> pcx_2planes(900, 0);
+  pcx_2planes[2] = 1, pcx_2planes[3] = 8, pcx_2planes[65] = 2;
   std::vector<uint8_t> bmp_huge = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
                                    0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 1, 0, 24, 0};
   bmp_huge.resize(80, 0);
@@ -344,7 +344,7 @@ TEST(ConvertDecode, DamagedFilesAreRefused) {
       {"PNG bytes as GIF", conv::FileKind::kGif, std::vector<uint8_t>(png.begin(), png.begin() + 40)},
       {"BMP of 65535 x 65535", conv::FileKind::kBmp, bmp_huge},
       {"PCX of 65536 x 65536", conv::FileKind::kPcx, huge_pcx},
-      {"PCX of three planes", conv::FileKind::kPcx, pcx_24},
+      {"PCX of two planes", conv::FileKind::kPcx, pcx_2planes},
       {"PCX header only", conv::FileKind::kPcx, std::vector<uint8_t>(huge_pcx.begin(), huge_pcx.begin() + 128)},
       {"GE5 of 100 bytes", conv::FileKind::kGe5, std::vector<uint8_t>(100, 0xFE)},
   };
@@ -381,6 +381,39 @@ TEST(ConvertDecode, IndexedPngKeepsTheEntries) {
   const conv::MsxPicture back = conv::ConvertIndexed(src.indexed, conv::ConvertOptions{});
   EXPECT_EQ(back.palette, pic.palette);
   EXPECT_EQ(back.pixels, pic.pixels);
+}
+
+// True-colour PCX as ImageMagick (24 and 32 bits) and Pillow (24 bits, lines
+// padded) write it: pixel for pixel the PNG it was written from, alpha over
+// black as the PNG reader puts it; cut short anywhere in the pixels, refused.
+TEST(ConvertDecode, TrueColourPcxIsThePictureItWasWrittenFrom) {
+  const std::filesystem::path dir = testpc::MakeTempDir("pcx24");
+  const std::string command = std::string("/usr/bin/python3 ") + PIQ_SOURCE_DIR +
+                              "/tests/fixtures/picture_samples.py '" + dir.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "needs python3-pil and imagemagick: " << command;
+  auto read = [&](const std::string& name) {
+    std::ifstream in(dir / name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const char* name : {"IM24", "IM32", "PIL24"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> pcx = read(std::string(name) + ".PCX");
+    const std::vector<uint8_t> png = read(std::string(name) + ".PNG");
+    conv::SourcePicture from_pcx, from_png;
+    std::string error;
+    ASSERT_TRUE(conv::DecodePicture(conv::FileKind::kPcx, pcx.data(), pcx.size(), from_pcx, error)) << error;
+    ASSERT_TRUE(conv::DecodePicture(conv::FileKind::kPng, png.data(), png.size(), from_png, error)) << error;
+    ASSERT_EQ(from_pcx.type, conv::SourcePicture::Type::kRgb);
+    EXPECT_EQ(from_pcx.rgb.width, from_png.rgb.width);
+    EXPECT_EQ(from_pcx.rgb.height, from_png.rgb.height);
+    EXPECT_TRUE(from_pcx.rgb.rgb == from_png.rgb.rgb) << "the colours differ from the PNG";
+    for (size_t cut : {size_t{200}, pcx.size() / 2, pcx.size() - 1}) {
+      conv::SourcePicture out;
+      EXPECT_FALSE(conv::DecodePicture(conv::FileKind::kPcx, pcx.data(), cut, out, error)) << cut << " bytes";
+      EXPECT_EQ(error.rfind("truncated PCX", 0), 0u) << error;
+    }
+  }
+  testpc::RemoveTempDir(dir);
 }
 
 }  // namespace

@@ -154,8 +154,8 @@ TEST_F(PictureImportTest, PicturesOfManyColoursGetSixteenChosen) {
     const char* ext;
     int width, height;  // what the page takes
   };
-  const Case cases[] = {{"PHOTO", ".BMP", 256, 200}, {"W200", ".PCX", 200, 100}, {"P256X212", ".PCX", 256, 212},
-                        {"TALL512", ".PCX", 256, 256}};
+  const Case cases[] = {{"PHOTO", ".BMP", 256, 200},   {"W200", ".PCX", 200, 100}, {"P256X212", ".PCX", 256, 212},
+                        {"TALL512", ".PCX", 256, 256}, {"IM24", ".PCX", 256, 200}, {"IM32", ".PCX", 65, 40}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + c.ext);
     const Page before = ReadPage(3);
@@ -176,8 +176,9 @@ TEST_F(PictureImportTest, FilesThatHoldNoPictureChangeNothing) {
   const Bytes gif = ReadHostFile(Host("IM16.GIF"));
   const Bytes bmp = ReadHostFile(Host("PIL16.BMP"));
   const Bytes pcx = ReadHostFile(Host("IM16.PCX"));
-  Bytes pcx24 = pcx;
-  pcx24[65] = 3;  // three planes
+  Bytes pcx3 = pcx;
+  pcx3[65] = 3;  // three planes: far too few bytes for them
+  const Bytes pcx24 = ReadHostFile(Host("IM24.PCX"));
   Bytes bmp_bad = bmp;
   bmp_bad[18] = bmp_bad[19] = bmp_bad[20] = 0x7F;  // a width of millions
   struct Case {
@@ -191,7 +192,8 @@ TEST_F(PictureImportTest, FilesThatHoldNoPictureChangeNothing) {
       {"text as BMP", "X.BMP", Bytes(3000, 'x')},
       {"BMP of an absurd width", "X.BMP", bmp_bad},
       {"BMP cut short", "X.BMP", Bytes(bmp.begin(), bmp.begin() + 100)},
-      {"PCX of three planes", "X.PCX", pcx24},
+      {"8-bit PCX marked as three planes", "X.PCX", pcx3},
+      {"24-bit PCX cut in the pixels", "X.PCX", Bytes(pcx24.begin(), pcx24.end() - 1000)},
       {"PCX cut in the pixels", "X.PCX", Bytes(pcx.begin(), pcx.begin() + 600)},
   };
   const Page before = ReadPage(3);
