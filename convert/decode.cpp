@@ -25,6 +25,25 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// Text taken from a file or from a decoder's message about it, made fit for
+// a one-line message on a terminal: stb_image names an unknown PNG chunk by
+// its four raw bytes, which may be a newline or an escape sequence.
+std::string Shown(const std::string& text) {
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7F) {
+      out += ch;
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
 // Over a dark backdrop, as the MSX shows colour 0 of a transparent area.
 void Composite(const uint8_t* rgba, size_t pixels, uint8_t* rgb) {
   for (size_t i = 0; i < pixels; ++i) {
@@ -49,7 +68,7 @@ void ReadPngBytes(png_structp png, png_bytep out, png_size_t count) {
 
 void PngError(png_structp png, png_const_charp message) {
   auto* error = static_cast<std::string*>(png_get_error_ptr(png));
-  *error = message;
+  *error = Shown(message);
   png_longjmp(png, 1);
 }
 
@@ -188,7 +207,7 @@ bool DecodeWithStb(const uint8_t* data, size_t size, SourcePicture& picture, std
   int w = 0, h = 0, channels = 0;
   StbSource probe{data, size};
   if (!stbi_info_from_callbacks(&kStbCallbacks, &probe, &w, &h, &channels)) {
-    error = std::string("not a picture stb_image can read (") + stbi_failure_reason() + ")";
+    error = "not a picture stb_image can read (" + Shown(stbi_failure_reason()) + ")";
     return false;
   }
   if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxSourcePixels) {
@@ -198,7 +217,7 @@ bool DecodeWithStb(const uint8_t* data, size_t size, SourcePicture& picture, std
   StbSource src{data, size};
   uint8_t* rgba = stbi_load_from_callbacks(&kStbCallbacks, &src, &w, &h, &channels, 4);
   if (rgba == nullptr) {
-    error = std::string("damaged picture (") + stbi_failure_reason() + ")";
+    error = "damaged picture (" + Shown(stbi_failure_reason()) + ")";
     return false;
   }
   if (src.starved) {
@@ -292,7 +311,7 @@ bool DecodeGpl(const uint8_t* data, size_t size, MsxPalette& palette, std::strin
     int r, g, b;
     if (line.empty() || line[0] == '#' || !(fields >> r >> g >> b)) continue;
     if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) {
-      error = "colour out of range in GIMP palette: " + line;
+      error = "colour out of range in GIMP palette: " + Shown(line);
       return false;
     }
     const uint8_t rgb[3] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};

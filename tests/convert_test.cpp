@@ -327,12 +327,19 @@ TEST(ConvertDecode, DamagedFilesAreRefused) {
     std::string error;
     EXPECT_TRUE(conv::DecodePicture(kind, file->data(), file->size(), whole, error)) << error;
   }
+  // A critical chunk after IHDR whose name is a newline and an escape
+  // sequence: stb_image names the chunk it does not know by its raw bytes.
+  std::vector<uint8_t> odd_chunk(png.begin(), png.begin() + 33);
+  for (const uint8_t b : std::vector<uint8_t>{0, 0, 0, 0, 0x0A, 0x1B, '[', 'A', 0, 0, 0, 0}) odd_chunk.push_back(b);
+  odd_chunk.insert(odd_chunk.end(), png.begin() + 33, png.end());
   struct Case {
     const char* name;
     conv::FileKind kind;
     std::vector<uint8_t> data;
   };
   const std::vector<Case> cases = {
+      {"PNG with a chunk named by control bytes, read by stb_image", conv::FileKind::kGif, odd_chunk},
+      {"PNG with a chunk named by control bytes, read by libpng", conv::FileKind::kPng, odd_chunk},
       {"JPEG cut in half", conv::FileKind::kJpeg, std::vector<uint8_t>(jpg.begin(), jpg.begin() + jpg.size() / 2)},
       {"BMP cut short", conv::FileKind::kBmp, std::vector<uint8_t>(bmp.begin(), bmp.end() - 100)},
       {"TGA cut short", conv::FileKind::kTga, std::vector<uint8_t>(tga.begin(), tga.end() - 100)},
@@ -354,6 +361,9 @@ TEST(ConvertDecode, DamagedFilesAreRefused) {
     EXPECT_FALSE(conv::DecodePicture(c.kind, c.data.data(), c.data.size(), out, error)) << c.name;
     EXPECT_FALSE(error.empty()) << c.name;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
+    // One printable line: nothing of the file may reach the terminal raw.
+    EXPECT_TRUE(std::all_of(error.begin(), error.end(), [](char ch) { return ch >= 0x20 && ch < 0x7F; }))
+        << c.name << ": " << error;
   }
   // Random damage to a good PNG and a good PCX: any outcome but a crash.
   std::mt19937 rng(11);
