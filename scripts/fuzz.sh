@@ -6,10 +6,15 @@
 # Without clang or its libFuzzer run time it says so and does nothing.
 #   scripts/fuzz.sh [SECONDS_PER_TARGET]     (default 60)
 #   PIQ_FUZZ_BUILD=dir                       (default build-fuzz)
+#   PIQ_FUZZ_SEED=N                          libFuzzer's random seed (default 1,
+#                                            so that a CI run is repeatable: a
+#                                            slower machine only stops earlier on
+#                                            the same path; 0 for a new seed each run)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
+seed=${PIQ_FUZZ_SEED:-1}
 dir=${PIQ_FUZZ_BUILD:-build-fuzz}
 if ! command -v clang++ >/dev/null || ! command -v clang >/dev/null; then
   echo "fuzz.sh: no clang here: the fuzz targets are not run"
@@ -44,7 +49,7 @@ for run in "pcx pcx 80000" "screen5 screen5 80000" "script script 4096" "convert
   cp fuzz/corpus/"$2"/* "$work/corpus/"
   # -timeout: an input that takes 10 s counts as a hang; -error_exitcode and
   # -timeout_exitcode make every finding fail the run.
-  if (cd "$work" && ASAN_OPTIONS=detect_leaks=1 "$OLDPWD/$dir/fuzz/piq-fuzz-$1" -max_total_time="$seconds" \
+  if (cd "$work" && ASAN_OPTIONS=detect_leaks=1 "$OLDPWD/$dir/fuzz/piq-fuzz-$1" -max_total_time="$seconds" -seed="$seed" \
         -max_len="$3" -timeout=10 -rss_limit_mb=2048 -error_exitcode=77 -timeout_exitcode=78 \
         -artifact_prefix=found/ -print_final_stats=1 corpus >log.txt 2>&1); then
     echo "fuzz.sh: piq-fuzz-$1: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$work/log.txt" | tail -1), nothing found"
