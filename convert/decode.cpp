@@ -12,6 +12,7 @@
 
 #include "convert/msx_color.h"
 #include "convert/palette_choice.h"
+#include "formats/bmp_image.h"
 #include "formats/pcx_image.h"
 #include "formats/screen5.h"
 #include "formats/screen5_image.h"
@@ -210,8 +211,13 @@ bool DecodeWithStb(const uint8_t* data, size_t size, SourcePicture& picture, std
     error = "not a picture stb_image can read (" + Shown(stbi_failure_reason()) + ")";
     return false;
   }
-  if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxSourcePixels) {
-    error = "too large: " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+  // (A BMP of lines top down has a negative height here.)
+  if (w <= 0 || h == 0) {
+    error = "damaged: no pixels";
+    return false;
+  }
+  if (static_cast<int64_t>(w) * std::abs(static_cast<int64_t>(h)) > kMaxSourcePixels) {
+    error = "too large: " + std::to_string(w) + " x " + std::to_string(std::abs(static_cast<int64_t>(h))) + " pixels";
     return false;
   }
   StbSource src{data, size};
@@ -232,6 +238,26 @@ bool DecodeWithStb(const uint8_t* data, size_t size, SourcePicture& picture, std
   return true;
 }
 
+// RLE8 and RLE4 pictures through formats/bmp_image.h, as their colour
+// table and its numbers; the others through stb_image.
+bool DecodeBmp(const uint8_t* data, size_t size, SourcePicture& picture, std::string& error) {
+  BmpHeader header;
+  if (ReadBmpHeader(data, size, header) != BmpStatus::kOk || !IsRunLengthBmp(header)) {
+    return DecodeWithStb(data, size, picture, error);
+  }
+  picture.type = SourcePicture::Type::kIndexed;
+  picture.indexed.width = header.width;
+  picture.indexed.height = header.height;
+  if (!DecodeRunLengthBmp(data, size, header, picture.indexed.index)) {
+    error = "truncated BMP: the runs end before the picture";
+    return false;
+  }
+  for (int i = 0; i < header.colors; ++i) {
+    picture.indexed.colors.push_back({header.table[i][0], header.table[i][1], header.table[i][2]});
+  }
+  return true;
+}
+
 bool DecodePcxFile(const uint8_t* data, size_t size, SourcePicture& picture, std::string& error) {
   PcxImage pcx;
   switch (DecodePcx(data, size, pcx)) {
@@ -245,6 +271,10 @@ bool DecodePcxFile(const uint8_t* data, size_t size, SourcePicture& picture, std
       return false;
     case PcxStatus::kNoPixels:
       error = "truncated PCX: no pixel data behind the header";
+      return false;
+    case PcxStatus::kLargerThanFile:
+      error = "truncated PCX: a file of " + std::to_string(size) + " bytes cannot hold " + std::to_string(pcx.width) +
+              " x " + std::to_string(pcx.height) + " pixels";
       return false;
   }
   if (pcx.lines_decoded < pcx.height) {
@@ -260,6 +290,10 @@ bool DecodePcxFile(const uint8_t* data, size_t size, SourcePicture& picture, std
       picture.rgb.rgb = std::move(pcx.pixels);
     }
     return true;
+  }
+  if (pcx.palette_unmarked) {
+    error = "damaged PCX: no 0Ch byte in front of the 256-colour palette";
+    return false;
   }
   if (!pcx.has_palette) {
     error = "truncated PCX: no 256-colour palette at the end";
@@ -324,6 +358,24 @@ bool DecodeGpl(const uint8_t* data, size_t size, MsxPalette& palette, std::strin
   return true;
 }
 
+// What the header announces, before a decoder allocates for it.
+bool PassesHeaderCheck(FileKind kind, const uint8_t* data, size_t size, std::string& error) {
+  switch (kind) {
+    case FileKind::kPng:
+      return CheckPngHeader(data, size, error);
+    case FileKind::kJpeg:
+      return CheckJpegHeader(data, size, error);
+    case FileKind::kGif:
+      return CheckGifHeader(data, size, error);
+    case FileKind::kTga:
+      return CheckTgaHeader(data, size, error);
+    case FileKind::kBmp:
+      return CheckBmpHeader(data, size, error);
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 MsxColor ColorOfEntry(const uint8_t entry[2]) {
@@ -359,6 +411,7 @@ bool IsScreen5(FileKind kind) { return kind == FileKind::kGe5 || kind == FileKin
 
 bool DecodePicture(FileKind kind, const uint8_t* data, size_t size, SourcePicture& picture, std::string& error) {
   picture = SourcePicture{};
+  if (!PassesHeaderCheck(kind, data, size, error)) return false;
   switch (kind) {
     case FileKind::kPng:
 #ifdef PIQ_WITHOUT_LIBPNG
@@ -368,8 +421,9 @@ bool DecodePicture(FileKind kind, const uint8_t* data, size_t size, SourcePictur
 #else
       return DecodePng(data, size, picture, error);
 #endif
-    case FileKind::kJpeg:
     case FileKind::kBmp:
+      return DecodeBmp(data, size, picture, error);
+    case FileKind::kJpeg:
     case FileKind::kGif:
     case FileKind::kTga:
       return DecodeWithStb(data, size, picture, error);

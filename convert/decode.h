@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "convert/file_limits.h"
 #include "convert/picture.h"
 
 namespace conv {
@@ -24,9 +25,6 @@ struct SourcePicture {
   MsxPicture msx{212};
   bool msx_has_palette = false;  // false: the file held none (the MSX2 palette stands in)
 };
-
-// Pictures larger than this many pixels are refused before they are decoded.
-inline constexpr int64_t kMaxSourcePixels = int64_t{1} << 26;
 
 // False with `error` set (one line, no file name) when the bytes are not a
 // picture of that kind. Screen-5 pictures of a .SR5 get their colours

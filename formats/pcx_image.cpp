@@ -20,11 +20,14 @@ PcxStatus DecodePcx(const uint8_t* data, size_t size, PcxImage& image) {
   const int32_t planes = h[65] == 0 ? 1 : h[65];
   if (h[2] != 1 || h[3] != 8 || (planes != 1 && planes != 3 && planes != 4) || width < 1 || height < 1)
     return PcxStatus::kNotPcx;
-  if (static_cast<int64_t>(width) * height > kPcxMaxPixels) return PcxStatus::kTooLarge;
-  if (size == kPcxHeaderSize) return PcxStatus::kNoPixels;
   image.width = width;
   image.height = height;
   image.planes = planes;
+  if (static_cast<int64_t>(width) * height > kPcxMaxPixels) return PcxStatus::kTooLarge;
+  if (size == kPcxHeaderSize) return PcxStatus::kNoPixels;
+  // A run gives at most 63 bytes for two of the file.
+  if (static_cast<int64_t>(line_bytes) * planes * height > 32 * static_cast<int64_t>(size - kPcxHeaderSize))
+    return PcxStatus::kLargerThanFile;
   image.pixels.assign(static_cast<size_t>(width) * height * planes, 0);
 
   size_t pos = kPcxHeaderSize;
@@ -50,9 +53,13 @@ PcxStatus DecodePcx(const uint8_t* data, size_t size, PcxImage& image) {
     }
   }
   image.lines_decoded = y < height ? y : height;
-  if (planes == 1 && size >= kPcxHeaderSize + kPcxPaletteSize) {
-    std::memcpy(image.palette, data + size - kPcxPaletteSize, kPcxPaletteSize);
-    image.has_palette = true;
+  if (planes == 1 && size >= kPcxHeaderSize + kPcxPaletteSize + 1) {
+    if (data[size - kPcxPaletteSize - 1] == 0x0C) {
+      std::memcpy(image.palette, data + size - kPcxPaletteSize, kPcxPaletteSize);
+      image.has_palette = true;
+    } else {
+      image.palette_unmarked = true;
+    }
   }
   return PcxStatus::kOk;
 }

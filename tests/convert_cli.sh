@@ -61,6 +61,13 @@ for ext in ("png", "bmp", "gif", "tga", "pcx"):
         ok(src + ".ge5", "-o", src + ".rgb.png", "--rgb")
         # As Pillow reads the file (ImageMagick's TGA comes out upside down).
         check(rgb(src + ".rgb.png") == rgb(src), f"{src}: the colours differ from the picture")
+# ImageMagick's run-length BMP (BMP3, RLE8) comes back exact too.
+subprocess.run(["convert", "grid.png", "-type", "Palette", "-compress", "RLE", "BMP3:im_rle.bmp"], check=True)
+check(data("im_rle.bmp")[30] == 1, "im_rle.bmp is not RLE8")
+out = ok("im_rle.bmp", "-o", "im_rle.ge5", "--report")
+check("mean 0.00, p95 0.00" in out and "16 colours used" in out, f"im_rle.bmp: not exact: {out.strip()}")
+ok("im_rle.ge5", "-o", "im_rle.rgb.png", "--rgb")
+check(rgb("im_rle.rgb.png") == rgb("grid.png"), "im_rle.bmp: the colours differ from the picture")
 # True-colour PCX: Pillow writes 24 bits for an RGB picture, ImageMagick 24
 # bits (three planes a line) and, for a picture with alpha, 32 (four).
 im.save("pil_rgb.pcx")

@@ -427,3 +427,165 @@ TEST(ConvertDecode, TrueColourPcxIsThePictureItWasWrittenFrom) {
 }
 
 }  // namespace
+
+namespace {
+
+void Le16At(std::vector<uint8_t>& v, size_t at, uint32_t x) {
+  v[at] = static_cast<uint8_t>(x);
+  v[at + 1] = static_cast<uint8_t>(x >> 8);
+}
+void Le32At(std::vector<uint8_t>& v, size_t at, uint32_t x) {
+  Le16At(v, at, x & 0xFFFF);
+  Le16At(v, at + 2, x >> 16);
+}
+
+// A BMP of `bits` (4 or 8) with a colour table of `colors` grey entries,
+// `compression` and these bytes of pixel data.
+std::vector<uint8_t> Bmp(int32_t w, int32_t h, int bits, int compression, int colors, const std::vector<uint8_t>& px) {
+  std::vector<uint8_t> f(54 + 4 * colors, 0);
+  f[0] = 'B', f[1] = 'M';
+  Le32At(f, 10, static_cast<uint32_t>(f.size()));
+  Le32At(f, 14, 40);
+  Le32At(f, 18, static_cast<uint32_t>(w));
+  Le32At(f, 22, static_cast<uint32_t>(h));
+  Le16At(f, 26, 1);
+  Le16At(f, 28, static_cast<uint32_t>(bits));
+  Le32At(f, 30, static_cast<uint32_t>(compression));
+  Le32At(f, 46, static_cast<uint32_t>(colors));
+  for (int i = 0; i < colors; ++i) f[54 + 4 * i] = f[55 + 4 * i] = f[56 + 4 * i] = static_cast<uint8_t>(i * 16);
+  f.insert(f.end(), px.begin(), px.end());
+  Le32At(f, 2, static_cast<uint32_t>(f.size()));
+  return f;
+}
+
+}  // namespace
+
+// Run-length BMPs (ImageMagick's BMP3 with -compress RLE, Windows' RLE4 and
+// RLE8) and BMPs stored top line first, by hand: runs, values as they
+// stand, a jump, the end of a line and of the picture; cut short, refused.
+TEST(ConvertDecode, RunLengthAndTopDownBmp) {
+  // 6 x 3, the last line in the file first.
+  const std::vector<uint8_t> rle8 = {
+      3, 5, 0, 3, 1, 2, 3, 0,  // bottom line: 5 5 5, then 1 2 3 as they stand (padded)
+      0, 0,                    // end of line
+      0, 2, 2, 1,              // middle line: jump two right and one up: the middle line stays 0
+      2, 7, 0, 1};             // top line from column 2: 7 7, then the end
+  const std::vector<uint8_t> want = {0, 0, 7, 7, 0, 0,  //
+                                     0, 0, 0, 0, 0, 0,  //
+                                     5, 5, 5, 1, 2, 3};
+  // RLE4: runs alternate two values in four bits; values as they stand
+  // two to a byte, padded to a word.
+  const std::vector<uint8_t> rle4 = {3, 0x55, 0, 3, 0x12, 0x30, 0, 0, 0, 2, 2, 1, 2, 0x77, 0, 1};
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+  };
+  for (const Case& c : {Case{"RLE8", Bmp(6, 3, 8, 1, 16, rle8)}, Case{"RLE4", Bmp(6, 3, 4, 2, 16, rle4)}}) {
+    SCOPED_TRACE(c.what);
+    conv::SourcePicture pic;
+    std::string error;
+    ASSERT_TRUE(conv::DecodePicture(conv::FileKind::kBmp, c.file.data(), c.file.size(), pic, error)) << error;
+    ASSERT_EQ(pic.type, conv::SourcePicture::Type::kIndexed);
+    EXPECT_EQ(pic.indexed.width, 6);
+    EXPECT_EQ(pic.indexed.height, 3);
+    EXPECT_EQ(pic.indexed.index, want);
+    ASSERT_EQ(pic.indexed.colors.size(), 16u);
+    EXPECT_EQ(pic.indexed.colors[7], (std::array<uint8_t, 3>{112, 112, 112}));
+    // Without its end the file is refused, not shown with a black top.
+    const std::vector<uint8_t> cut(c.file.begin(), c.file.end() - 6);
+    EXPECT_FALSE(conv::DecodePicture(conv::FileKind::kBmp, cut.data(), cut.size(), pic, error));
+    EXPECT_EQ(error.rfind("truncated BMP", 0), 0u) << error;
+  }
+  // Top down: the same lines in the other order give the same picture.
+  std::vector<uint8_t> bottom_up, top_down;
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) bottom_up.push_back(static_cast<uint8_t>(y * 4 + x));
+    for (int x = 0; x < 4; ++x) top_down.push_back(static_cast<uint8_t>((2 - y) * 4 + x));
+  }
+  const std::vector<uint8_t> up = Bmp(4, 3, 8, 0, 16, bottom_up), down = Bmp(4, -3, 8, 0, 16, top_down);
+  conv::SourcePicture a, b;
+  std::string error;
+  ASSERT_TRUE(conv::DecodePicture(conv::FileKind::kBmp, up.data(), up.size(), a, error)) << error;
+  ASSERT_TRUE(conv::DecodePicture(conv::FileKind::kBmp, down.data(), down.size(), b, error)) << error;
+  EXPECT_EQ(b.rgb.width, 4);
+  EXPECT_EQ(b.rgb.height, 3);
+  EXPECT_EQ(a.rgb.rgb, b.rgb.rgb);
+  const std::vector<uint8_t> rle_down = Bmp(6, -3, 8, 1, 16, rle8);
+  ASSERT_TRUE(conv::DecodePicture(conv::FileKind::kBmp, rle_down.data(), rle_down.size(), b, error)) << error;
+  EXPECT_EQ(std::vector<uint8_t>(b.indexed.index.begin(), b.indexed.index.begin() + 6),
+            (std::vector<uint8_t>{5, 5, 5, 1, 2, 3}));
+}
+
+// Tiny files whose headers announce huge pictures are refused from the
+// header, before anything is allocated for the pixels, with what is wrong.
+TEST(ConvertDecode, HeadersThatTheFileCannotHoldAreRefused) {
+  std::vector<uint8_t> bmp = Bmp(8000, 8000, 8, 0, 0, {0, 0, 0, 0});
+  std::vector<uint8_t> bmp_rle = Bmp(8000, 8000, 8, 1, 0, std::vector<uint8_t>(1000, 0));
+  std::vector<uint8_t> bmp_empty = Bmp(0, 10, 8, 0, 0, {0, 0, 0, 0});
+  std::vector<uint8_t> tga(18, 0);
+  tga[2] = 2, tga[16] = 32;
+  Le16At(tga, 12, 8000), Le16At(tga, 14, 8000);
+  std::vector<uint8_t> tga_rle = tga;
+  tga_rle[2] = 10;
+  tga_rle.resize(2000, 0);
+  std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 0x40, 0, 0, 0, 0, 0, 0};
+  std::vector<uint8_t> gif_big = gif;
+  Le16At(gif_big, 6, 8000), Le16At(gif_big, 8, 8000);
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  png.resize(100, 0);
+  png[18] = 0x1F, png[22] = 0x1F, png[24] = 8, png[25] = 6;  // 7936 x 7936 RGBA
+  std::vector<uint8_t> jpg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC0, 0, 11, 8, 0x1F, 0x40, 0x1F, 0x40, 1};
+  jpg.resize(200, 0);
+  std::vector<uint8_t> pcx(1000, 0);
+  pcx[0] = 0x0A, pcx[2] = 1, pcx[3] = 8, pcx[65] = 1;
+  Le16At(pcx, 8, 3999), Le16At(pcx, 10, 3999), Le16At(pcx, 66, 4000);
+  struct Case {
+    const char* what;
+    conv::FileKind kind;
+    const std::vector<uint8_t>* file;
+    size_t size;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"BMP of 8000 x 8000 in 58 bytes", conv::FileKind::kBmp, &bmp, bmp.size(), "damaged or cut short: a file of 58"},
+      {"RLE8 BMP of 8000 x 8000", conv::FileKind::kBmp, &bmp_rle, bmp_rle.size(), "cannot hold 8000 x 8000 pixels"},
+      {"BMP without columns", conv::FileKind::kBmp, &bmp_empty, bmp_empty.size(), "damaged: no pixels"},
+      {"TGA of 8000 x 8000 in 18 bytes", conv::FileKind::kTga, &tga, tga.size(), "cannot hold 8000 x 8000 pixels"},
+      {"RLE TGA of 8000 x 8000", conv::FileKind::kTga, &tga_rle, tga_rle.size(), "cannot hold 8000 x 8000 pixels"},
+      {"TGA header cut", conv::FileKind::kTga, &tga, 10, "truncated: the header ends early"},
+      {"GIF cut to 7 bytes", conv::FileKind::kGif, &gif, 7, "truncated: the header ends early"},
+      {"GIF without lines", conv::FileKind::kGif, &gif, gif.size(), "damaged: no pixels"},
+      {"GIF of 8000 x 8000", conv::FileKind::kGif, &gif_big, gif_big.size(), "cannot hold 8000 x 8000 pixels"},
+      {"PNG of 7936 x 7936", conv::FileKind::kPng, &png, png.size(), "cannot hold 7936 x 7936 pixels"},
+      {"JPEG of 8000 x 8000", conv::FileKind::kJpeg, &jpg, jpg.size(), "cannot hold 8000 x 8000 pixels"},
+      {"PCX of 4000 x 4000 in 1000 bytes", conv::FileKind::kPcx, &pcx, pcx.size(), "cannot hold 4000 x 4000 pixels"},
+  };
+  for (const Case& c : cases) {
+    conv::SourcePicture out;
+    std::string error;
+    EXPECT_FALSE(conv::DecodePicture(c.kind, c.file->data(), c.size, out, error)) << c.what;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+// An 8-bit PCX whose last 768 bytes have no 0Ch in front of them holds no
+// palette there: it is damaged, not a picture in made-up colours.
+TEST(ConvertDecode, PcxPaletteWithoutItsMarkIsRefused) {
+  std::vector<uint8_t> pcx(128, 0);
+  pcx[0] = 0x0A, pcx[2] = 1, pcx[3] = 8, pcx[65] = 1;
+  Le16At(pcx, 8, 15), Le16At(pcx, 10, 15), Le16At(pcx, 66, 16);
+  for (int i = 0; i < 16; ++i) pcx.insert(pcx.end(), {0xD0, static_cast<uint8_t>(i)});  // 16 lines of one value
+  std::vector<uint8_t> marked = pcx, unmarked = pcx;
+  marked.push_back(0x0C);
+  unmarked.push_back(0x00);
+  for (int i = 0; i < 768; ++i) {
+    marked.push_back(static_cast<uint8_t>(i));
+    unmarked.push_back(static_cast<uint8_t>(i));
+  }
+  conv::SourcePicture out;
+  std::string error;
+  ASSERT_TRUE(conv::DecodePicture(conv::FileKind::kPcx, marked.data(), marked.size(), out, error)) << error;
+  EXPECT_EQ(out.indexed.colors[1], (std::array<uint8_t, 3>{3, 4, 5}));
+  EXPECT_FALSE(conv::DecodePicture(conv::FileKind::kPcx, unmarked.data(), unmarked.size(), out, error));
+  EXPECT_EQ(error, "damaged PCX: no 0Ch byte in front of the 256-colour palette");
+}

@@ -174,12 +174,13 @@ class PcxRobustnessTest : public LoaderRobustnessTest {
   // The file window takes a PCX into the bank as a picture of 16 colours:
   // the top left 256 x 256 pixels at most, each the bank's base + 0..15, and
   // of the DAC only the bank's 16 entries, on MSX levels; only a whole
-  // picture with its palette is taken.
+  // picture with its palette (behind its 0Ch byte) is taken.
   static constexpr uint16_t kBank = 176;
   void CheckBankPicture(const Bytes& file, bool drew, const std::string& what) {
     const auto [accepted, width, height] = HeaderOf(file);
     if (drew) {
-      EXPECT_TRUE(accepted && width >= 1 && height >= 1 && file.size() >= kPcxHeaderSize + kPcxPaletteSize)
+      EXPECT_TRUE(accepted && width >= 1 && height >= 1 && file.size() > kPcxHeaderSize + kPcxPaletteSize &&
+                  file[file.size() - kPcxPaletteSize - 1] == 0x0C)
           << what << ": a picture taken from a file that does not hold one";
     }
     Window expected = before_;
@@ -207,10 +208,13 @@ class PcxRobustnessTest : public LoaderRobustnessTest {
   }
 };
 
+// The start-up loader takes a file without a palette too (the DAC gets its
+// last 768 bytes); the file window refuses one as damaged.
 TEST_F(PcxRobustnessTest, ValidFilesDrawTheirPictureThroughEveryCaller) {
   for (const PcxSeed& seed : PcxSeeds())
     for (const PcxCaller& caller : kPcxCallers)
-      EXPECT_TRUE(LoadAndCheck(seed.file, caller, seed.name, &seed)) << seed.name << " via " << caller.name;
+      EXPECT_EQ(LoadAndCheck(seed.file, caller, seed.name, &seed), seed.palette || !caller.file_window)
+          << seed.name << " via " << caller.name;
 }
 
 TEST_F(PcxRobustnessTest, FilesCutShortAtEveryBoundary) {
