@@ -31,6 +31,18 @@ bool GetVarint(const std::vector<uint8_t>& in, size_t& pos, uint64_t& v) {
   return false;
 }
 
+// Whether each of the eight bytes at a differs from its fellow at b.
+bool AllDiffer(const uint8_t* a, const uint8_t* b) {
+  uint64_t x, y;
+  std::memcpy(&x, a, 8);
+  std::memcpy(&y, b, 8);
+  const uint64_t d = x ^ y;
+  // A zero byte of d sets its top bit here (no false alarm from a borrow
+  // when no byte is zero).
+  constexpr uint64_t kLow = 0x0101010101010101, kHigh = 0x8080808080808080;
+  return ((d - kLow) & ~d & kHigh) == 0;
+}
+
 class Packer {
  public:
   Packer(const uint8_t* before, const uint8_t* after, std::vector<uint8_t>& out)
@@ -39,31 +51,45 @@ class Packer {
   // The changed run first..last (inclusive), cut into literal and repeated
   // pieces.
   void Run(size_t first, size_t last) {
+    // The runs of equal XOR bytes from `first` on; those of RepeatMin bytes
+    // or more are stored repeated. Such a run starts at the first place
+    // from which RepeatMin bytes are alike.
     size_t literal = first;
     size_t k = first;
-    while (k <= last) {
-      const uint8_t x = Xor(k);
-      size_t r = k;
+    while (k + RepeatMin - 1 <= last) {
+      size_t p = k;
+      while (p + RepeatMin - 1 <= last && !EightAlike(p)) ++p;
+      if (p + RepeatMin - 1 > last) break;
+      const uint8_t x = Xor(p);
+      size_t r = p + RepeatMin - 1;
       while (r + 1 <= last && Xor(r + 1) == x) ++r;
-      const size_t n = r - k + 1;
-      if (n >= RepeatMin) {
-        Literal(literal, k);
-        Piece(k, n, true);
-        out_.push_back(x);
-        literal = r + 1;
-      }
-      k = r + 1;
+      Literal(literal, p);
+      Piece(p, r - p + 1, true);
+      out_.push_back(x);
+      literal = k = r + 1;
     }
     Literal(literal, last + 1);
   }
 
  private:
   uint8_t Xor(size_t i) const { return static_cast<uint8_t>(before_[i] ^ after_[i]); }
+  // The XOR bytes at i .. i + 7 all alike.
+  bool EightAlike(size_t i) const {
+    static_assert(RepeatMin == 8);
+    uint64_t x, y;
+    std::memcpy(&x, before_ + i, 8);
+    std::memcpy(&y, after_ + i, 8);
+    const uint64_t d = x ^ y;
+    return d == (d & 0xFF) * 0x0101010101010101;
+  }
 
   void Literal(size_t from, size_t to) {
     if (to <= from) return;
     Piece(from, to - from, false);
-    for (size_t i = from; i < to; ++i) out_.push_back(Xor(i));
+    const size_t at = out_.size();
+    out_.resize(at + (to - from));
+    uint8_t* o = out_.data() + at;
+    for (size_t i = from; i < to; ++i) *o++ = Xor(i);
   }
 
   void Piece(size_t offset, size_t length, bool repeated) {
@@ -95,7 +121,14 @@ bool Walk(const std::vector<uint8_t>& packed, uint8_t* image, size_t size, bool 
     const uint64_t data = repeated ? 1 : length;
     if (data > packed.size() - pos) return false;
     if (apply) {
-      for (uint64_t i = 0; i < length; ++i) image[offset + i] ^= packed[pos + (repeated ? 0 : i)];
+      uint8_t* to = image + offset;
+      const uint8_t* from = packed.data() + pos;
+      if (repeated) {
+        const uint8_t x = *from;
+        for (uint64_t i = 0; i < length; ++i) to[i] ^= x;
+      } else {
+        for (uint64_t i = 0; i < length; ++i) to[i] ^= from[i];
+      }
       if (changed) {
         if (!changed->empty() && changed->back().Offset + changed->back().Length == offset)
           changed->back().Length += static_cast<uint32_t>(length);
@@ -124,7 +157,9 @@ std::vector<uint8_t> PackDifference(const uint8_t* before, const uint8_t* after,
     }
     const size_t first = i;
     size_t last = i;
-    for (size_t j = i + 1; j < size && j - last <= JoinGap + 1; ++j)
+    // Eight bytes at a time while all of them differ.
+    while (last + 9 <= size && AllDiffer(before + last + 1, after + last + 1)) last += 8;
+    for (size_t j = last + 1; j < size && j - last <= JoinGap + 1; ++j)
       if (before[j] != after[j]) last = j;
     packer.Run(first, last);
     i = last + 1;

@@ -1,6 +1,8 @@
 // Page 2 and the DAC as the undo history's image.
 #include "display/picture_image.h"
 
+#include <algorithm>
+
 #include "display/pages.h"
 #include "display/palette.h"
 #include "display/vga_ports.h"
@@ -22,8 +24,7 @@ void ReadPictureImage(uint8_t* image) {
   SelectPage(PicturePage);
   for (uint8_t plane = 0; plane < 4; ++plane) {
     ReadMap(plane);
-    uint8_t* out = image + plane * PicturePlaneBytes;
-    for (uint16_t i = 0; i < PicturePlaneBytes; ++i) out[i] = pc::ReadWindow(static_cast<uint16_t>(PictureOffset + i));
+    pc::ReadWindowRun(PictureOffset, image + plane * PicturePlaneBytes, PicturePlaneBytes);
   }
   DacBlock dac;
   ReadDacBlock(dac);
@@ -38,13 +39,17 @@ void WritePictureImage(const uint8_t* image, const std::vector<ImageSpan>& spans
     const size_t end = static_cast<size_t>(s.Offset) + s.Length;
     if (end > PictureImageBytes) continue;
     if (end > PicturePixelBytes) dac = true;
-    for (size_t i = s.Offset; i < end && i < PicturePixelBytes; ++i) {
+    // The span's part in each plane it crosses, as one run.
+    for (size_t i = s.Offset; i < end && i < PicturePixelBytes;) {
       const auto plane = static_cast<uint8_t>(i / PicturePlaneBytes);
+      const size_t plane_end = std::min({end, PicturePixelBytes, (plane + size_t{1}) * PicturePlaneBytes});
       if (mask != (1u << plane)) {
         mask = static_cast<uint8_t>(1u << plane);
         MapMask(mask);
       }
-      pc::WriteWindow(static_cast<uint16_t>(PictureOffset + i % PicturePlaneBytes), image[i]);
+      pc::WriteWindowRun(static_cast<uint16_t>(PictureOffset + i % PicturePlaneBytes), image + i,
+                         static_cast<uint16_t>(plane_end - i));
+      i = plane_end;
     }
   }
   MapMask(0x0F);

@@ -21,6 +21,8 @@
 #include "bench/pictures.h"
 #include "display/blocks.h"
 #include "display/pages.h"
+#include "display/palette.h"
+#include "display/picture_image.h"
 #include "display/vga_mode.h"
 #include "drawing/flood_fill.h"
 #include "drawing/primitives.h"
@@ -225,6 +227,44 @@ void FloodSpan(int16_t x, int16_t y, uint8_t target, uint8_t fill) {
 void FloodFill(int16_t x, int16_t y, uint8_t fill) {
   const uint8_t target = GetPixel(uint8_t(x), uint8_t(y));
   FloodSpan(int16_t(uint8_t(x)), int16_t(uint8_t(y)), target, fill);
+}
+
+// ReadPictureImage and WritePictureImage a byte at a time.
+void ReadPictureImage(uint8_t* image) {
+  SelectPage(2);
+  for (uint8_t plane = 0; plane < 4; ++plane) {
+    pc::OutW(0x3CE, static_cast<uint16_t>(0x04 | plane << 8));
+    for (uint16_t i = 0; i < PicturePlaneBytes; ++i)
+      image[plane * PicturePlaneBytes + i] = pc::ReadWindow(static_cast<uint16_t>(2 * PicturePlaneBytes + i));
+  }
+  DacBlock dac;
+  ReadDacBlock(dac);
+  for (size_t i = 0; i < PictureDacBytes; ++i) image[PicturePixelBytes + i] = dac[i];
+}
+
+void WritePictureImage(const uint8_t* image, const std::vector<ImageSpan>& spans) {
+  SelectPage(2);
+  bool dac = false;
+  uint8_t mask = 0xFF;
+  for (const ImageSpan& s : spans) {
+    const size_t end = static_cast<size_t>(s.Offset) + s.Length;
+    if (end > PictureImageBytes) continue;
+    if (end > PicturePixelBytes) dac = true;
+    for (size_t i = s.Offset; i < end && i < PicturePixelBytes; ++i) {
+      const auto plane = static_cast<uint8_t>(i / PicturePlaneBytes);
+      if (mask != (1u << plane)) {
+        mask = static_cast<uint8_t>(1u << plane);
+        pc::OutW(0x3C4, static_cast<uint16_t>(0x02 | mask << 8));
+      }
+      pc::WriteWindow(static_cast<uint16_t>(2 * PicturePlaneBytes + i % PicturePlaneBytes), image[i]);
+    }
+  }
+  pc::OutW(0x3C4, 0x0F02);
+  if (dac) {
+    DacBlock block;
+    for (size_t i = 0; i < PictureDacBytes; ++i) block[i] = image[PicturePixelBytes + i];
+    WriteDacBlock(block);
+  }
 }
 
 }  // namespace reference
@@ -523,6 +563,48 @@ TEST_F(BulkPathsTest, SpanFillsFromPixelsOfAnotherColourMatch) {
           return 0;
         }))
         << x << "," << y;
+}
+
+TEST_F(BulkPathsTest, PictureImagesReadAndWrittenInRunsMatch) {
+  // Whole images, spans inside one plane, across planes, into the DAC and
+  // past the image's end, empty ones and overlapping ones; from every work
+  // page, each time over a page of its own.
+  std::mt19937 rng(28);
+  for (int round = 0; round < 16; ++round) {
+    const uint32_t seed = rng();
+    for (auto& m : machines_)
+      for (uint32_t a = 0; a < 0x4000; ++a)
+        for (int p = 0; p < 4; ++p) m->vga.SetPlaneAt(p, 2 * 0x4000 + a, static_cast<uint8_t>((a * 31 + p) ^ seed));
+    Bytes image(PictureImageBytes);
+    for (uint8_t& b : image) b = uint8_t(rng() & 63);
+    std::vector<ImageSpan> spans;
+    if (round == 0) {
+      spans.push_back({0, uint32_t(PictureImageBytes)});
+    } else {
+      const int count = 1 + int(rng() % 40);
+      for (int i = 0; i < count; ++i) {
+        const uint32_t offset = uint32_t(rng() % (PictureImageBytes + 100));
+        const uint32_t length = round % 3 == 0 ? uint32_t(rng() % 40000) : uint32_t(rng() % 300);
+        spans.push_back({offset, length});
+      }
+    }
+    const int16_t page = int16_t(round % 4);
+    Bytes read_a(PictureImageBytes), read_b(PictureImageBytes);
+    ASSERT_TRUE(Both(
+        page,
+        [&] {
+          reference::WritePictureImage(image.data(), spans);
+          reference::ReadPictureImage(read_a.data());
+          return 0;
+        },
+        [&] {
+          WritePictureImage(image.data(), spans);
+          ReadPictureImage(read_b.data());
+          return 0;
+        }))
+        << "round " << round;
+    ASSERT_EQ(read_a, read_b) << "round " << round;
+  }
 }
 
 }  // namespace

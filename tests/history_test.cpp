@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,72 @@ TEST(HistoryPacking, AreasOfOneChangeAreStoredSmall) {
   for (size_t i = 0; i < kSize; ++i) after[i] ^= 0x11;  // a fill of the whole page from one colour
   EXPECT_LT(PackDifference(before.data(), after.data(), kSize).size(), 64u);
   EXPECT_TRUE(PackDifference(before.data(), before.data(), kSize).empty());
+}
+
+// The packing as first written, a byte at a time: the packed bytes of the
+// program's word-at-a-time scans must be the same.
+std::vector<uint8_t> PlainPack(const uint8_t* before, const uint8_t* after, size_t size) {
+  std::vector<uint8_t> out;
+  size_t end = 0;
+  auto varint = [&](uint64_t v) {
+    for (; v >= 0x80; v >>= 7) out.push_back(static_cast<uint8_t>(v | 0x80));
+    out.push_back(static_cast<uint8_t>(v));
+  };
+  auto x = [&](size_t i) { return static_cast<uint8_t>(before[i] ^ after[i]); };
+  auto piece = [&](size_t offset, size_t length, bool repeated) {
+    varint(offset - end);
+    varint(length * 2 + (repeated ? 1 : 0));
+    end = offset + length;
+  };
+  auto literal = [&](size_t from, size_t to) {
+    if (to <= from) return;
+    piece(from, to - from, false);
+    for (size_t i = from; i < to; ++i) out.push_back(x(i));
+  };
+  size_t i = 0;
+  while (i < size) {
+    if (before[i] == after[i]) {
+      ++i;
+      continue;
+    }
+    size_t last = i;
+    for (size_t j = i + 1; j < size && j - last <= 3; ++j)
+      if (before[j] != after[j]) last = j;
+    size_t lit = i, k = i;
+    while (k <= last) {
+      size_t r = k;
+      while (r + 1 <= last && x(r + 1) == x(k)) ++r;
+      if (r - k + 1 >= 8) {
+        literal(lit, k);
+        piece(k, r - k + 1, true);
+        out.push_back(x(k));
+        lit = r + 1;
+      }
+      k = r + 1;
+    }
+    literal(lit, last + 1);
+    i = last + 1;
+  }
+  return out;
+}
+
+TEST(HistoryPacking, PacksAsTheByteAtATimePacking) {
+  // Random changes of every density over images of few values, so that
+  // XOR runs of every length and gaps of every width occur, at both ends.
+  std::mt19937 rng(28);
+  for (int round = 0; round < 300; ++round) {
+    const size_t size = round % 5 == 0 ? kSize : 1 + rng() % 600;
+    Image before(size), after(size);
+    const unsigned values = 1 + rng() % 4, density = 1 + rng() % 8;
+    for (size_t i = 0; i < size; ++i) {
+      before[i] = static_cast<uint8_t>(rng() % values);
+      after[i] = rng() % 8 < density ? static_cast<uint8_t>(rng() % values) : before[i];
+    }
+    if (round % 7 == 0)
+      for (size_t i = rng() % size, n = rng() % 100; i < size && n > 0; ++i, --n) after[i] = before[i] ^ 0x40;
+    ASSERT_EQ(PackDifference(before.data(), after.data(), size), PlainPack(before.data(), after.data(), size))
+        << "round " << round;
+  }
 }
 
 // Damaged steps change nothing: cut short, or running past the image.
