@@ -26,8 +26,12 @@ struct Entries {
 
   // The lowest-numbered of the nearest entries.
   uint8_t Nearest(const Lab& p) const {
+    float d;
+    return Nearest(p, d);
+  }
+  uint8_t Nearest(const Lab& p, float& best_d) const {
     uint8_t best = 0;
-    float best_d = std::numeric_limits<float>::max();
+    best_d = std::numeric_limits<float>::max();
     for (uint8_t i = 0; i < 16; ++i) {
       const float d = DistanceSquared(p, lab[i]);
       if (d < best_d) {
@@ -38,6 +42,18 @@ struct Entries {
     return best;
   }
 };
+
+// A pixel this close to an entry (OKLab) is that entry, with no dithering:
+// a colour of the palette stays exact, and a flat area near one stays flat
+// instead of taking on the noise of the error carried into it.
+constexpr float kAtAnEntry = 0.015f;
+
+// The entry the pixel already is, or -1.
+int EntryAt(const uint8_t* p, const Entries& entries) {
+  float d;
+  const uint8_t e = entries.Nearest(SrgbToOklab(p), d);
+  return d <= kAtAnEntry * kAtAnEntry ? e : -1;
+}
 
 std::vector<uint8_t> Plain(const RgbImage& image, const Entries& entries) {
   const size_t n = static_cast<size_t>(image.width) * image.height;
@@ -89,6 +105,12 @@ std::vector<uint8_t> FloydSteinberg(const RgbImage& image, const Entries& entrie
     for (int k = 0; k < w; ++k) {
       const int x = rtl ? w - 1 - k : k;
       const uint8_t* p = image.At(x, y);
+      const int at = EntryAt(p, entries);
+      if (at >= 0) {
+        // Taken as it is; the error carried here goes no further.
+        out[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(at);
+        continue;
+      }
       float v[3];
       for (int c = 0; c < 3; ++c) v[c] = std::clamp(SrgbToLinear(p[c]) + cur[x + 1][c], 0.0f, 1.0f);
       const uint8_t e = entries.Nearest(LinearToOklab(v[0], v[1], v[2]));
@@ -136,6 +158,11 @@ std::vector<uint8_t> Ordered(const RgbImage& image, const MsxPalette& palette, c
     for (int x = 0; x < image.width; ++x) {
       const float t = (kBayer[y & 7][x & 7] + 0.5f) / 64.0f - 0.5f;
       const uint8_t* p = image.At(x, y);
+      const int at = EntryAt(p, entries);
+      if (at >= 0) {
+        out[static_cast<size_t>(y) * image.width + x] = static_cast<uint8_t>(at);
+        continue;
+      }
       uint8_t q[3];
       for (int c = 0; c < 3; ++c) q[c] = static_cast<uint8_t>(std::clamp(std::lround(p[c] + t * spread), 0L, 255L));
       out[static_cast<size_t>(y) * image.width + x] = entries.Nearest(SrgbToOklab(q));

@@ -12,7 +12,7 @@ CONV=$BUILD/piq-convert
 [[ -x $CONV ]] || { echo "FAIL: $CONV not built"; exit 1; }
 
 "$PY" - "$CONV" "$BIN" "$prog" "$tmp/work" <<'PY'
-import os, resource, signal, stat, subprocess, sys
+import os, resource, shutil, signal, stat, subprocess, sys
 from PIL import Image
 from piq_e2e import Steps
 
@@ -293,6 +293,76 @@ for kind, setup, kept, also, real in kinds:
                   f"{what}: also/ holds {os.listdir(d + '/also')}")
             check(sorted(os.listdir(d + "/real")) == (sorted(names) if real else []),
                   f"{what}: real/ holds {os.listdir(d + '/real')}")
+
+# Two inputs of one name into one directory: neither is converted, both
+# are named, with or without --force; the others of the batch are.
+for d in ("a", "b", "same"):
+    os.mkdir(d)
+Image.open("grid.png").save("a/x.png")
+Image.open("photo.jpg").save("b/x.png")
+for extra in ([], ["--force"]):
+    code, out, err = conv("a/x.png", "grid.png", "b/x.png", "-o", "same", *extra)
+    check(code == 1 and "a/x.png" in err and "b/x.png" in err and "x.GE5" in err,
+          f"one output name for two inputs {extra}: status {code}, stderr {err!r}")
+    check(sorted(os.listdir("same")) == ["grid.GE5"], f"same/ holds {sorted(os.listdir('same'))} {extra}")
+    for n in os.listdir("same"):
+        os.unlink("same/" + n)
+# An output over another input of the run is refused before anything is written.
+Image.open("grid.png").save("same/y.png")
+code, out, err = conv("same/y.png", "photo.jpg", "-o", "same", "--to", "png", "--force")
+check(code == 1 and "same/y.png" in err and data("same/y.png") == data("a/x.png"), f"over another input: {code} {err!r}")
+shutil.rmtree("same")
+
+# A FIFO in place of an input, a palette file or the .PL5 beside a .SR5
+# never blocks: refused at once (the .PL5: a warning and the MSX2 palette).
+os.mkfifo("fifo.png")
+os.mkfifo("fifo.gpl")
+ok("photo.ge5", "-o", "fifo.sr5")
+os.unlink("fifo.pl5")
+os.mkfifo("fifo.pl5")
+for args, want, text in ((["fifo.png", "-o", "out/fifo.ge5"], 1, "fifo.png: cannot read: not a regular file"),
+                         (["photo.jpg", "-o", "out/fifo.ge5", "--palette", "fifo.gpl"], 1, "fifo.gpl"),
+                         (["fifo.sr5", "-o", "out/fifo.ge5"], 0, "no palette file fifo.pl5")):
+    try:
+        code, out, err = conv(*args)
+    except subprocess.TimeoutExpired:
+        code, err = None, "timed out"
+    check(code == want and text in err, f"{args}: status {code}, stderr {err!r}")
+for n in os.listdir("out"):
+    os.unlink("out/" + n)
+
+# Tiny files with huge headers are refused from the header, under a memory
+# limit far below what their pixels would take.
+import struct
+bmp = b"BM" + struct.pack("<IHHI", 58, 0, 0, 54) + struct.pack("<IiiHHIIiiII", 40, 8000, 8000, 1, 32, 0, 0, 0, 0, 0, 0) + b"\0" * 4
+open("huge.bmp", "wb").write(bmp)
+open("huge.tga", "wb").write(bytes([0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0x1F, 0x40, 0x1F, 32, 0]))
+open("cut.gif", "wb").write(b"GIF89a\x40")
+def small_memory():
+    resource.setrlimit(resource.RLIMIT_AS, (200 << 20, 200 << 20))
+for name, text in (("huge.bmp", "cannot hold 8000 x 8000 pixels"), ("huge.tga", "cannot hold 8000 x 8000 pixels"),
+                   ("cut.gif", "truncated: the header ends early")):
+    r = subprocess.run([CONV, name, "-o", "out/huge.ge5"], capture_output=True, text=True, timeout=60,
+                       preexec_fn=small_memory)
+    check(r.returncode == 1 and text in r.stderr, f"{name}: status {r.returncode}, stderr {r.stderr!r}")
+
+# --lock with an entry twice is refused.
+code, out, err = conv("photo.jpg", "-o", "x.ge5", "--lock", "1,1")
+check(code == 2 and "twice" in err, f"--lock 1,1: status {code}, stderr {err!r}")
+
+# Several at once (-j) give the same files, messages and reports as one at
+# a time.
+os.mkdir("serial")
+os.mkdir("parallel")
+batch = ["photo.jpg", "grid.png", "cut.png", "photo.sr5", "fifo.sr5", "im_rle.bmp", "pil_gif.gif", "text.png"]
+runs = {}
+for d, j in (("serial", "1"), ("parallel", "4")):
+    runs[d] = conv(*batch, "-o", d, "--report", "--dither", "floyd-steinberg", "-j", j)
+check(runs["serial"][0] == 1 and runs["serial"] == tuple(r.replace("parallel/", "serial/") if isinstance(r, str) else r
+                                                          for r in runs["parallel"]),
+      f"-j 4 differs from -j 1: {runs}")
+check(sorted(os.listdir("serial")) == sorted(os.listdir("parallel")) and
+      all(data("serial/" + n) == data("parallel/" + n) for n in os.listdir("serial")), "-j 4 wrote other files")
 
 for f in fails:
     print("FAIL:", f)

@@ -167,6 +167,39 @@ TEST(ConvertDither, MethodsOnFlatAndGradedAreas) {
   EXPECT_EQ(std::set<uint8_t>(ordered.begin(), ordered.end()).size(), 2u);
 }
 
+// Pixels that already are a palette colour stay that colour with every
+// method: eight flat grid colours in blocks, and a black silhouette over a
+// graded sky, whose black is an entry among the sky's many colours.
+TEST(ConvertDither, PaletteColoursAreLeftAlone) {
+  const MsxPalette spread = SpreadPalette();
+  const RgbImage blocks = Canvas(256, 212, [&](int x, int y) { return conv::ShownRgb(spread[(x / 32 + y / 106 * 3) % 8]); });
+  const RgbImage silhouette = Canvas(256, 212, [](int x, int y) {
+    const int dx = x - 128, dy = y - 150;
+    if (dx * dx + dy * dy < 60 * 60 || (x > 120 && x < 136)) return std::array<uint8_t, 3>{0, 0, 0};
+    return std::array<uint8_t, 3>{static_cast<uint8_t>(40 + y / 2), static_cast<uint8_t>(90 + y / 3),
+                                  static_cast<uint8_t>(250 - y / 4)};
+  });
+  for (const RgbImage* image : {&blocks, &silhouette}) {
+    const MsxPalette palette = conv::ChoosePalette(*image, conv::kMsx2Palette, conv::LockMask{});
+    for (auto method : {conv::DitherMethod::kOrdered, conv::DitherMethod::kFloydSteinberg}) {
+      SCOPED_TRACE(image == &blocks ? "blocks" : "silhouette");
+      SCOPED_TRACE(method == conv::DitherMethod::kOrdered ? "ordered" : "Floyd-Steinberg");
+      const auto idx = conv::MapToPalette(*image, palette, method, 1.0f);
+      int changed = 0, on_grid = 0;
+      for (size_t i = 0; i < idx.size(); ++i) {
+        const uint8_t* p = &image->rgb[3 * i];
+        bool is_entry = false;
+        for (const MsxColor& c : palette) is_entry |= conv::ShownRgb(c) == std::array<uint8_t, 3>{p[0], p[1], p[2]};
+        if (!is_entry) continue;
+        ++on_grid;
+        changed += conv::ShownRgb(palette[idx[i]]) != std::array<uint8_t, 3>{p[0], p[1], p[2]};
+      }
+      EXPECT_GT(on_grid, 5000);
+      EXPECT_EQ(changed, 0);
+    }
+  }
+}
+
 TEST(ConvertGeometry, FitFillStretchAndAspect) {
   const RgbImage red = Canvas(100, 50, [](int, int) { return std::array<uint8_t, 3>{255, 0, 0}; });
   auto red_box = [](const RgbImage& img) {

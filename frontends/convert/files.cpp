@@ -39,7 +39,9 @@ std::string Reason(int err) { return err != 0 ? std::strerror(err) : "failed"; }
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: a FIFO or a device waits in open() for a writer that
+  // may never come; only a regular file is read.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     error = std::strerror(errno);
     return false;

@@ -2,9 +2,14 @@
 // code, so what it writes loads in Piq+ as it previews.
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "convert/convert.h"
@@ -57,8 +62,24 @@ struct Context {
   conv::LockMask locked{};
 };
 
+// What one conversion has to say, shown when its turn comes.
+struct Outcome {
+  bool ok = false;
+  std::string warnings;  // lines for stderr
+  std::string error;     // the line for stderr when it failed
+  std::string report;    // the line for stdout (--report)
+};
+
+// The files an output name stands for: a .SR5 comes with its .PL5.
+std::vector<std::string> OutputNames(const std::string& output) {
+  std::vector<std::string> names = {output};
+  if (conv::KindOfPath(output) == FileKind::kSr5) names.push_back(PaletteFileOf(output, false));
+  return names;
+}
+
 // One input to one output; false with `error` set.
-bool ConvertOne(const Context& ctx, const std::string& input, const std::string& output, std::string& error) {
+bool ConvertOne(const Context& ctx, const std::string& input, const std::string& output, std::string& warnings,
+                std::string& report, std::string& error) {
   const Options& o = ctx.options;
   const FileKind in_kind = conv::KindOfPath(input);
   const FileKind out_kind = conv::KindOfPath(output);
@@ -89,14 +110,13 @@ bool ConvertOne(const Context& ctx, const std::string& input, const std::string&
     if (convert_tool::ReadWholeFile(pl5, pal, why) && conv::ApplyPl5(pal.data(), pal.size(), source)) {
       sources.push_back(pl5);
     } else {
-      std::fprintf(stderr, "piq-convert: %s: no palette file %s, using the MSX2 palette\n", input.c_str(),
-                   BaseName(pl5).c_str());
+      warnings += "piq-convert: " + input + ": no palette file " + BaseName(pl5) + ", using the MSX2 palette\n";
     }
   }
 
   // The outputs, never over an input, replaced only when asked.
-  std::vector<convert_tool::OutputFile> files = {{output, {}}};
-  if (out_kind == FileKind::kSr5) files.push_back({PaletteFileOf(output, false), {}});
+  std::vector<convert_tool::OutputFile> files;
+  for (const std::string& name : OutputNames(output)) files.push_back({name, {}});
   for (const auto& f : files) {
     for (const std::string& s : sources) {
       if (convert_tool::SameFile(f.path, s) || f.path == s) {
@@ -170,7 +190,9 @@ bool ConvertOne(const Context& ctx, const std::string& input, const std::string&
     for (uint8_t p : picture.pixels) used[p & 15] = true;
     int count = 0;
     for (bool u : used) count += u;
-    std::printf("%s: mean %.2f, p95 %.2f (OKLab x 100), %d colours used\n", output.c_str(), r.mean, r.p95, count);
+    char line[160];
+    std::snprintf(line, sizeof line, ": mean %.2f, p95 %.2f (OKLab x 100), %d colours used\n", r.mean, r.p95, count);
+    report = output + line;
   }
   return true;
 }
@@ -231,19 +253,95 @@ int main(int argc, char** argv) {
   }
   const bool progress = options.inputs.size() > 1 && isatty(STDERR_FILENO);
   std::string ext = "." + options.to;
+  std::vector<std::string> outputs;
+  for (const std::string& input : options.inputs) {
+    outputs.push_back(into_directory
+                          ? options.output + (options.output.back() == '/' ? "" : "/") + Stem(BaseName(input)) + ext
+                          : options.output);
+  }
+  // Inputs that would write one name, or over another input of the run, are
+  // refused before anything is converted.
   int failed = 0;
-  for (size_t i = 0; i < options.inputs.size(); ++i) {
-    const std::string& input = options.inputs[i];
-    const std::string output =
-        into_directory ? options.output + (options.output.back() == '/' ? "" : "/") + Stem(BaseName(input)) + ext
-                       : options.output;
-    if (progress) Progress(i, options.inputs.size(), BaseName(input));
-    if (!ConvertOne(ctx, input, output, error)) {
-      if (progress) std::fputc('\n', stderr);
-      std::fprintf(stderr, "piq-convert: %s\n", error.c_str());
-      ++failed;
+  std::vector<bool> refused(options.inputs.size(), false);
+  std::map<std::string, std::vector<size_t>> writers;
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    for (const std::string& name : OutputNames(outputs[i])) writers[name].push_back(i);
+  }
+  for (const auto& [name, who] : writers) {
+    std::vector<size_t> distinct = who;
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    if (distinct.size() < 2) continue;
+    std::string names;
+    for (size_t k = 0; k < distinct.size(); ++k) {
+      names += (k == 0 ? "" : k + 1 == distinct.size() ? " and " : ", ") + options.inputs[distinct[k]];
+      refused[distinct[k]] = true;
+    }
+    std::fprintf(stderr, "piq-convert: %s: %s%s would write it; %s converted\n", name.c_str(),
+                 distinct.size() == 2 ? "both " : "", names.c_str(),
+                 distinct.size() == 2 ? "neither is" : "none of them is");
+  }
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    for (const std::string& name : OutputNames(outputs[i])) {
+      for (size_t j = 0; j < options.inputs.size() && !refused[i]; ++j) {
+        if (j != i && (name == options.inputs[j] || convert_tool::SameFile(name, options.inputs[j]))) {
+          std::fprintf(stderr, "piq-convert: %s: is the input %s; choose another output\n", name.c_str(),
+                       options.inputs[j].c_str());
+          refused[i] = true;
+        }
+      }
     }
   }
-  if (progress) Progress(options.inputs.size(), options.inputs.size(), "");
+  std::vector<size_t> order;
+  for (size_t i = 0; i < options.inputs.size(); ++i) {
+    if (refused[i]) {
+      ++failed;
+    } else {
+      order.push_back(i);
+    }
+  }
+
+  // The conversions run on `jobs` threads; what each has to say is shown in
+  // the order of the inputs, as one at a time would show it.
+  std::vector<Outcome> outcomes(order.size());
+  std::vector<char> done(order.size(), 0);
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k; (k = next++) < order.size();) {
+      Outcome o;
+      o.ok = ConvertOne(ctx, options.inputs[order[k]], outputs[order[k]], o.warnings, o.report, o.error);
+      std::lock_guard<std::mutex> lock(mutex);
+      outcomes[k] = std::move(o);
+      done[k] = 1;
+      finished.notify_all();
+    }
+  };
+  const size_t threads = std::min<size_t>(options.jobs > 0 ? options.jobs : 1, order.size());
+  std::vector<std::thread> pool;
+  if (threads > 1) {
+    for (size_t t = 0; t < threads; ++t) pool.emplace_back(work);
+  } else {
+    work();
+  }
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (progress) Progress(k, order.size(), BaseName(options.inputs[order[k]]));
+    Outcome o;
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      finished.wait(lock, [&] { return done[k] != 0; });
+      o = std::move(outcomes[k]);
+    }
+    if (progress && (!o.warnings.empty() || !o.ok)) std::fputc('\n', stderr);
+    std::fputs(o.warnings.c_str(), stderr);
+    if (!o.ok) {
+      std::fprintf(stderr, "piq-convert: %s\n", o.error.c_str());
+      ++failed;
+    }
+    std::fputs(o.report.c_str(), stdout);
+    std::fflush(stdout);
+  }
+  for (std::thread& t : pool) t.join();
+  if (progress && !order.empty()) Progress(order.size(), order.size(), "");
   return failed == 0 ? 0 : 1;
 }

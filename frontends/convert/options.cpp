@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <thread>
+#include <algorithm>
 
 #include "convert/decode.h"
 
@@ -10,15 +12,20 @@ namespace convert_tool {
 const char kUsage[] =
     "usage: piq-convert [OPTIONS] INPUT... -o OUTPUT\n"
     "Converts pictures to and from MSX screen 5 (256 x 212, 16 of 512 colours).\n"
-    "  In:  .png .jpg .bmp .gif .tga .pcx, .ge5 .sc5, .sr5 (with its .pl5)\n"
+    "  In:  .png .jpg .bmp .gif .tga .pcx, .ge5 .sc5, .sr5 (with its .pl5): regular\n"
+    "       files of at most 256 MiB, pictures of at most 2^26 pixels\n"
     "  Out: .ge5 .sc5 (picture and palette), .sr5 (with a .pl5), .png\n"
     "  -o, --output PATH        the output file, or a directory (needed for several inputs)\n"
-    "  --to TYPE                the type written into a directory: ge5 (default), sc5, sr5, png\n"
+    "  --to TYPE                the type written into a directory: GE5 (default), SC5, SR5,\n"
+    "                           PNG; each output is named after its input with TYPE as\n"
+    "                           written here as its extension (x.png -> x.GE5); two\n"
+    "                           inputs of one name are refused\n"
     "  --lines 212|256          lines of the output (default: a screen-5 input's, 256 for\n"
     "                           a picture of 256 x 256, else 212)\n"
     "  --palette auto|msx2|FILE the 16 colours: chosen for the picture (default), the MSX2\n"
     "                           palette, or from a .pl5, .ge5/.sc5 or GIMP .gpl file\n"
-    "  --lock N,...             keep these entries (0..15) of the palette given, choose the rest\n"
+    "  --lock N,...             keep these entries (0..15, each once) of the palette given\n"
+    "                           (msx2 when none is), choose the rest\n"
     "  --dither none|floyd-steinberg|ordered   (default none)\n"
     "  --dither-strength 0..1   (default 1)\n"
     "  --fit | --fill | --stretch   letterbox (default), crop, or distort to the screen\n"
@@ -26,20 +33,36 @@ const char kUsage[] =
     "  --rgb                    PNG as true colour (default: 16 palette entries)\n"
     "  --report                 print the colour error of each result (OKLab x 100)\n"
     "  --force                  replace outputs that exist\n"
+    "  -j, --jobs N             conversions at once (default: one for each core)\n"
     "  -h, --help               this text\n";
 
 namespace {
 
-bool ParseLock(const std::string& text, std::vector<int>& lock) {
+// Entry numbers 0..15, each once; false with `error` set.
+bool ParseLock(const std::string& text, std::vector<int>& lock, std::string& error) {
   std::stringstream in(text);
   std::string item;
+  bool seen[16] = {};
+  for (int n : lock) seen[n] = true;  // from an earlier --lock
   while (std::getline(in, item, ',')) {
     char* end = nullptr;
     const long n = std::strtol(item.c_str(), &end, 10);
-    if (item.empty() || *end != '\0' || n < 0 || n > 15) return false;
+    if (item.empty() || *end != '\0' || n < 0 || n > 15) {
+      error = "--lock takes entry numbers 0..15 separated by commas, not " + text;
+      return false;
+    }
+    if (seen[n]) {
+      error = "--lock names entry " + std::to_string(n) + " twice: " + text;
+      return false;
+    }
+    seen[n] = true;
     lock.push_back(static_cast<int>(n));
   }
-  return !lock.empty();
+  if (text.empty() || text.back() == ',') {
+    error = "--lock takes entry numbers 0..15 separated by commas, not " + text;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -88,10 +111,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       }
     } else if (a == "--lock") {
       if (!value(v)) return false;
-      if (!ParseLock(v, o.lock)) {
-        error = "--lock takes entry numbers 0..15 separated by commas, not " + v;
-        return false;
-      }
+      if (!ParseLock(v, o.lock, error)) return false;
       o.palette_given = true;
     } else if (a == "--dither") {
       if (!value(v)) return false;
@@ -134,6 +154,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.rgb_png = true;
     } else if (a == "--report") {
       o.report = true;
+    } else if (a == "-j" || a == "--jobs") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || n < 1 || n > 1024) {
+        error = a + " takes a number of conversions at once, 1 to 1024, not " + v;
+        return false;
+      }
+      o.jobs = static_cast<int>(n);
     } else if (a == "--force") {
       o.force = true;
     } else if (a == "--") {
@@ -146,6 +175,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
   }
   if (o.help) return true;
+  if (o.jobs == 0) o.jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   if (o.inputs.empty()) {
     error = "no input";
     return false;

@@ -23,6 +23,7 @@ struct Options {
   bool rgb_png = false;
   bool report = false;
   bool force = false;
+  int jobs = 0;                    // conversions at once; 0: one for each core
   bool help = false;
 };
 
