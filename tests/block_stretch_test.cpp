@@ -13,8 +13,6 @@ namespace blocktest {
 namespace {
 
 constexpr uint8_t A = kBase + 1, B = kBase + 2, C = kBase + 3, D = kBase + 4;
-// A 2 x 2 raw block: column 0 is A over C, column 1 B over D.
-const uint8_t Quad[] = {A, C, B, D};
 
 using StretchFn = void (*)(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, const uint8_t*);
 

@@ -549,20 +549,23 @@ TEST_F(BulkPathsTest, SpanFillsFromPixelsOfAnotherColourMatch) {
   PutPicture(2, p);
   // A start on a wall with the corridor colour as the target: no run there,
   // only the two reads of the scans; then a real one.
-  for (auto [x, y, target, fill] : {std::tuple{1, 1, bench_pictures::kA, uint8_t(9)},
-                                    std::tuple{0, 0, bench_pictures::kA, uint8_t(9)},
-                                    std::tuple{255, 255, bench_pictures::kWall, uint8_t(3)}})
+  struct Start {
+    int x, y;
+    uint8_t target, fill;
+  };
+  for (const Start& s : {Start{1, 1, bench_pictures::kA, 9}, Start{0, 0, bench_pictures::kA, 9},
+                         Start{255, 255, bench_pictures::kWall, 3}})
     ASSERT_TRUE(Both(
         2,
         [&] {
-          reference::FloodSpan(int16_t(x), int16_t(y), target, fill);
+          reference::FloodSpan(int16_t(s.x), int16_t(s.y), s.target, s.fill);
           return 0;
         },
         [&] {
-          FloodSpan(int16_t(x), int16_t(y), target, fill);
+          FloodSpan(int16_t(s.x), int16_t(s.y), s.target, s.fill);
           return 0;
         }))
-        << x << "," << y;
+        << s.x << "," << s.y;
 }
 
 TEST_F(BulkPathsTest, PictureImagesReadAndWrittenInRunsMatch) {

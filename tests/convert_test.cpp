@@ -475,9 +475,9 @@ void Le32At(std::vector<uint8_t>& v, size_t at, uint32_t x) {
 // A BMP of `bits` (4 or 8) with a colour table of `colors` grey entries,
 // `compression` and these bytes of pixel data.
 std::vector<uint8_t> Bmp(int32_t w, int32_t h, int bits, int compression, int colors, const std::vector<uint8_t>& px) {
-  std::vector<uint8_t> f(54 + 4 * colors, 0);
+  std::vector<uint8_t> f(54 + 4 * colors + px.size(), 0);
   f[0] = 'B', f[1] = 'M';
-  Le32At(f, 10, static_cast<uint32_t>(f.size()));
+  Le32At(f, 10, static_cast<uint32_t>(54 + 4 * colors));
   Le32At(f, 14, 40);
   Le32At(f, 18, static_cast<uint32_t>(w));
   Le32At(f, 22, static_cast<uint32_t>(h));
@@ -486,7 +486,7 @@ std::vector<uint8_t> Bmp(int32_t w, int32_t h, int bits, int compression, int co
   Le32At(f, 30, static_cast<uint32_t>(compression));
   Le32At(f, 46, static_cast<uint32_t>(colors));
   for (int i = 0; i < colors; ++i) f[54 + 4 * i] = f[55 + 4 * i] = f[56 + 4 * i] = static_cast<uint8_t>(i * 16);
-  f.insert(f.end(), px.begin(), px.end());
+  std::copy(px.begin(), px.end(), f.begin() + 54 + 4 * colors);
   Le32At(f, 2, static_cast<uint32_t>(f.size()));
   return f;
 }

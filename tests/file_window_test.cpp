@@ -54,7 +54,7 @@ constexpr uint8_t kListBack = 64;
 struct Spot {
   int x, y;
 };
-constexpr Spot kUp{163, 163}, kDown{163, 173}, kLoad{145, 163}, kSave{145, 173};
+constexpr Spot kDown{163, 173}, kLoad{145, 163}, kSave{145, 173};
 constexpr Spot kTypeBox[5] = {{87, 156}, {87, 165}, {87, 174}, {112, 165}, {112, 174}};
 Spot Row(int r) { return {120, kTop + 18 + 8 * r + 4}; }
 
@@ -981,7 +981,9 @@ TEST_F(FileWindowTest, AFileBeyond4GbIsListedInGigabytesAndTemporariesNever) {
     FileWindow.Init();
     for (int16_t i = 0; i <= FileWindow.LastIndex; ++i)
       EXPECT_EQ(FileWindow.DirList[i].Name.find(".TMP"), std::string::npos) << FileWindow.DirList[i].Name;
-    if (type == 4) EXPECT_EQ(ListRow(2), "HUGE    .GE5 5.0G 07/03");
+    if (type == 4) {
+      EXPECT_EQ(ListRow(2), "HUGE    .GE5 5.0G 07/03");
+    }
     FileWindow.Done();
   }
 }

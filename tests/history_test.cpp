@@ -169,7 +169,9 @@ TEST(HistoryPacking, ABadStepLeavesTheImageAlone) {
   for (size_t cut = 1; cut < packed.size(); ++cut) {
     std::vector<uint8_t> shorter(packed.begin(), packed.begin() + static_cast<long>(cut));
     Image im = after;
-    if (!ApplyDifference(shorter, im.data(), kSize, nullptr)) EXPECT_TRUE(im == after) << "cut at " << cut;
+    if (!ApplyDifference(shorter, im.data(), kSize, nullptr)) {
+      EXPECT_TRUE(im == after) << "cut at " << cut;
+    }
   }
   Image small(kSize - 1, 0);
   EXPECT_FALSE(ApplyDifference(packed, small.data(), small.size(), nullptr));

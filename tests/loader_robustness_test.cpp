@@ -459,7 +459,7 @@ const char* const kScriptLines[] = {
     "host granularity 64", "host memory 4294967295", "# comment", "", "   \t", "frames 3", "frames 100000000",
     "move -5 +7", "move -32768 32767", "press left", "release right", "key shift+f1", "key ctrl+alt+del",
     "key +", "key shift++", "key kp_enter", "key #", "type Hi!", "type a b\tc", "shot out/a.png",
-    "page 2 /tmp/p.png", "page 15 x", "\xEF\xBB\xBF" "frames 1", "frames 1\r",
+    "page 2 /tmp/p.png", "page 15 x", ("\xEF\xBB\xBF" "frames 1"), "frames 1\r",
 };
 const char* const kScriptPieces[] = {
     "host", "mouse", "memory", "granularity", "frames", "move", "press", "release", "key", "type", "shot",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "base/state.h"
 #include "tool_fixture.h"
 #include "tools/rubber_band.h"
@@ -12,6 +14,22 @@ using tooltest::Page;
 // The pixel under the cursor's top-left corner: the cursor stands on the
 // current end of the preview and keeps what it covers in its saved block.
 uint8_t UnderCursor() { return Mouse.Under.Pointer->Pixels()[0]; }
+
+// What one of the three operations handed back, its four values in order.
+struct Placed {
+  bool accepted = false;
+  std::array<int, 4> v = {-1, -1, -1, -1};
+};
+
+// op: 0 line, 1 box, 2 ellipse.
+Placed Place(int op) {
+  if (op == 2) {
+    const BandEllipse e = RubberEllipse();
+    return {e.Accepted, {e.CX, e.CY, e.RX, e.RY}};
+  }
+  const BandRect r = op == 0 ? RubberLine() : RubberBox();
+  return {r.Accepted, {r.X1, r.Y1, r.X2, r.Y2}};
+}
 
 class RubberBandTest : public tooltest::ToolTest {
  protected:
@@ -60,15 +78,10 @@ TEST_P(MovedRelease, EndValues) {
   host_.MoveTo(90, 100);
   host_.Left(false);
   host_.Idle(3);
-  int16_t v[4] = {-1, -1, -1, -1};
-  bool accepted = false;
-  ASSERT_TRUE(Run([&] {
-    accepted = c.op == 0   ? RubberLine(v[0], v[1], v[2], v[3])
-               : c.op == 1 ? RubberBox(v[0], v[1], v[2], v[3])
-                           : RubberEllipse(v[0], v[1], v[2], v[3]);
-  }));
-  EXPECT_TRUE(accepted);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(v[i], c.want[i]) << "value " << i;
+  Placed got;
+  ASSERT_TRUE(Run([&] { got = Place(c.op); }));
+  EXPECT_TRUE(got.accepted);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(got.v[i], c.want[i]) << "value " << i;
   ExpectMeasureReset();
   ExpectPageAsBefore();
 }
@@ -97,14 +110,11 @@ TEST_F(RubberBandTest, RightClickCancelsWithValuesFilledAndPageAsBefore) {
     host_.Idle();
     host_.Right(false);
     host_.Idle(3);
-    int16_t v[4] = {-1, -1, -1, -1};
-    bool accepted = true;
-    ASSERT_TRUE(Run([&] {
-      accepted = op == 0   ? RubberLine(v[0], v[1], v[2], v[3])
-                 : op == 1 ? RubberBox(v[0], v[1], v[2], v[3])
-                           : RubberEllipse(v[0], v[1], v[2], v[3]);
-    }));
-    EXPECT_FALSE(accepted);
+    Placed got;
+    got.accepted = true;
+    ASSERT_TRUE(Run([&] { got = Place(op); }));
+    EXPECT_FALSE(got.accepted);
+    const std::array<int, 4>& v = got.v;
     EXPECT_EQ(v[0], 30);
     EXPECT_EQ(v[1], 40);
     if (op == 0) {
@@ -133,10 +143,10 @@ TEST_F(RubberBandTest, RightClickWinsOverLeft) {
     m.mouse.SetButton(pc::MouseDevice::kRight, true);
   });
   host_.Idle(2);
-  int16_t x1, y1, x2, y2;
-  bool accepted = true;
-  ASSERT_TRUE(Run([&] { accepted = RubberLine(x1, y1, x2, y2); }));
-  EXPECT_FALSE(accepted);
+  BandRect line;
+  line.Accepted = true;
+  ASSERT_TRUE(Run([&] { line = RubberLine(); }));
+  EXPECT_FALSE(line.Accepted);
 }
 
 TEST_F(RubberBandTest, LinePreviewChangesBothEndsAndShowsMeasures) {
@@ -157,8 +167,7 @@ TEST_F(RubberBandTest, LinePreviewChangesBothEndsAndShowsMeasures) {
   host_.Left(true);
   host_.Left(false);
   host_.Idle(2);
-  int16_t x1, y1, x2, y2;
-  ASSERT_TRUE(Run([&] { RubberLine(x1, y1, x2, y2); }));
+  ASSERT_TRUE(Run([&] { RubberLine(); }));
   EXPECT_EQ(start, before_[50 * 256 + 40] ^ 15);
   EXPECT_EQ(end, before_[44 * 256 + 70] ^ 15);
   EXPECT_EQ(sx, 40);
@@ -184,8 +193,7 @@ TEST_F(RubberBandTest, BoxPreviewLeavesCornersAndShowsTheSize) {
   host_.Left(true);
   host_.Left(false);
   host_.Idle(2);
-  int16_t x1, y1, x2, y2;
-  ASSERT_TRUE(Run([&] { RubberBox(x1, y1, x2, y2); }));
+  ASSERT_TRUE(Run([&] { RubberBox(); }));
   EXPECT_EQ(corner_start, before_[50 * 256 + 40]);
   EXPECT_EQ(corner_end, before_[44 * 256 + 70]);
   EXPECT_EQ(edge, before_[50 * 256 + 55] ^ 15);
@@ -207,12 +215,12 @@ TEST_F(RubberBandTest, EllipsePreviewUsesTheDrawingColour) {
   host_.Left(true);
   host_.Left(false);
   host_.Idle(2);
-  int16_t cx, cy, rx, ry;
-  ASSERT_TRUE(Run([&] { RubberEllipse(cx, cy, rx, ry); }));
+  BandEllipse ellipse;
+  ASSERT_TRUE(Run([&] { ellipse = RubberEllipse(); }));
   EXPECT_EQ(right, before_[78 * 256 + 106] ^ CurrentColor);
   EXPECT_EQ(top, before_[77 * 256 + 100]);
-  EXPECT_EQ(rx, 6);
-  EXPECT_EQ(ry, 3);
+  EXPECT_EQ(ellipse.RX, 6);
+  EXPECT_EQ(ellipse.RY, 3);
   ExpectPageAsBefore();
 }
 
@@ -225,12 +233,9 @@ TEST_F(RubberBandTest, SameClickTwiceGivesDegenerateShapes) {
     host_.Left(true);
     host_.Left(false);
     host_.Idle(2);
-    int16_t v[4];
-    ASSERT_TRUE(Run([&] {
-      op == 0   ? RubberLine(v[0], v[1], v[2], v[3])
-      : op == 1 ? RubberBox(v[0], v[1], v[2], v[3])
-                : RubberEllipse(v[0], v[1], v[2], v[3]);
-    }));
+    Placed got;
+    ASSERT_TRUE(Run([&] { got = Place(op); }));
+    const std::array<int, 4>& v = got.v;
     if (op < 2) {
       EXPECT_EQ(v[2], 33);
       EXPECT_EQ(v[3], 66);
@@ -267,13 +272,13 @@ TEST_F(RubberBandTest, WindowJumpsAwayAfterThePreviewIsRemoved) {
   host_.Left(true);
   host_.Left(false);
   host_.Idle(2);
-  int16_t x1, y1, x2, y2;
-  ASSERT_TRUE(Run([&] { RubberLine(x1, y1, x2, y2); }));
+  BandRect line;
+  ASSERT_TRUE(Run([&] { line = RubberLine(); }));
   EXPECT_EQ(y_between, 211);     // jumped to the bottom
   EXPECT_EQ(CoordWindow.Y, 0);  // and back
   EXPECT_TRUE(CoordWindow.Shown);
-  EXPECT_EQ(x2, 180);
-  EXPECT_EQ(y2, 120);
+  EXPECT_EQ(line.X2, 180);
+  EXPECT_EQ(line.Y2, 120);
   ExpectPageAsBefore();
 }
 

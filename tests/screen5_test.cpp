@@ -473,7 +473,9 @@ TEST_P(Screen5ReplaceTest, KeepsModeAndOwner) {
     WriteHostFile(Host(name), Bytes(10, 1));
     ASSERT_EQ(chmod(Host(name).c_str(), 0640), 0);
     // Only the superuser may give a file away; to it the old owner comes back.
-    if (root) ASSERT_EQ(chown(Host(name).c_str(), 4321, 4322), 0);
+    if (root) {
+      ASSERT_EQ(chown(Host(name).c_str(), 4321, 4322), 0);
+    }
   }
   ASSERT_TRUE(Save());
   for (const std::string& name : Targets()) {

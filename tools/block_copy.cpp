@@ -22,8 +22,9 @@ void Log(const char* message) { DebugLog("DrawCopyPart", message, true); }
 
 void DrawCopyPart() {
   Log("Copy image");
-  int16_t x1, y1, x2, y2;
-  if (!RubberBox(x1, y1, x2, y2)) return;
+  const BandRect box = RubberBox();
+  if (!box.Accepted) return;
+  int16_t x1 = box.X1, y1 = box.Y1, x2 = box.X2, y2 = box.Y2;
   CheckBlockSize(x1, y1, x2, y2);
   CoordWindow.Hide();
   // The copy is one column and one line smaller than the selection: a

@@ -21,8 +21,9 @@ constexpr int16_t PanelTop = MenuHeight + 211 - 36;
 
 void DrawRotatePart() {
   DebugLog("DrawRotatePart", "Rotating block", true);
-  int16_t x1, y1, x2, y2;
-  if (!RubberBox(x1, y1, x2, y2)) return;
+  const BandRect box = RubberBox();
+  if (!box.Accepted) return;
+  int16_t x1 = box.X1, y1 = box.Y1, x2 = box.X2, y2 = box.Y2;
   CheckBlockSize(x1, y1, x2, y2);
   RotatePanel.Run(x1, y1, x2, y2);
 }

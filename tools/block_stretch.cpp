@@ -103,8 +103,9 @@ void StretchBlockLow(int16_t dx1, int16_t dy1, int16_t dx2, int16_t dy2, int16_t
 }
 
 void ResizeTool() {
-  int16_t x1, y1, x2, y2;
-  if (!RubberBox(x1, y1, x2, y2)) return;
+  const BandRect box = RubberBox();
+  if (!box.Accepted) return;
+  int16_t x1 = box.X1, y1 = box.Y1, x2 = box.X2, y2 = box.Y2;
   CheckBlockSize(x1, y1, x2, y2);
   const int16_t w = static_cast<int16_t>(x2 - x1 + 1);
   const int16_t h = static_cast<int16_t>(y2 - y1 + 1);

@@ -1,7 +1,7 @@
 #include "tools/rubber_band.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <utility>
 
 #include "base/state.h"
 #include "drawing/ellipse.h"
@@ -43,9 +43,8 @@ bool RunPreview(int16_t& cx, int16_t& cy, Preview&& preview) {
 
 }  // namespace
 
-bool RubberLine(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
-  x1 = Mouse.X;
-  y1 = Mouse.Y;
+BandRect RubberLine() {
+  const int16_t x1 = Mouse.X, y1 = Mouse.Y;
   int16_t cx = x1, cy = y1;
   const bool accepted = RunPreview(cx, cy, [&](int16_t px, int16_t py) {
     CoordWindow.DistX = Distance(x1, px);
@@ -53,16 +52,13 @@ bool RubberLine(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
     DrawLine(x1, y1, px, py, kPreviewColour, ModeXor);
   });
   Mouse.WaitAnyButton(false, true);
-  // Moving between the press and the release does not move the end.
-  x2 = cx;
-  y2 = cy;
   CoordWindow.ResetMeasure();
-  return accepted;
+  // Moving between the press and the release does not move the end.
+  return {x1, y1, cx, cy, accepted};
 }
 
-bool RubberBox(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
-  x1 = Mouse.X;
-  y1 = Mouse.Y;
+BandRect RubberBox() {
+  const int16_t x1 = Mouse.X, y1 = Mouse.Y;
   int16_t cx = x1, cy = y1;
   const bool accepted = RunPreview(cx, cy, [&](int16_t px, int16_t py) {
     // The size, both ends counted.
@@ -71,17 +67,13 @@ bool RubberBox(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
     FrameBox(x1, y1, px, py, kPreviewColour, ModeXor);
   });
   Mouse.WaitButtons(false, false);
-  x2 = Mouse.X;
-  y2 = Mouse.Y;
-  if (x2 < x1) std::swap(x1, x2);
-  if (y2 < y1) std::swap(y1, y2);
+  const int16_t x2 = Mouse.X, y2 = Mouse.Y;
   CoordWindow.ResetMeasure();
-  return accepted;
+  return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), accepted};
 }
 
-bool RubberEllipse(int16_t& cx0, int16_t& cy0, int16_t& rx, int16_t& ry) {
-  cx0 = Mouse.X;
-  cy0 = Mouse.Y;
+BandEllipse RubberEllipse() {
+  const int16_t cx0 = Mouse.X, cy0 = Mouse.Y;
   int16_t cx = cx0, cy = cy0;
   const bool accepted = RunPreview(cx, cy, [&](int16_t px, int16_t py) {
     CoordWindow.DistX = Distance(px, cx0);
@@ -92,10 +84,9 @@ bool RubberEllipse(int16_t& cx0, int16_t& cy0, int16_t& rx, int16_t& ry) {
     Mouse.Show(true);
   });
   Mouse.WaitButtons(false, false);
-  rx = Distance(Mouse.X, cx0);
-  ry = Distance(Mouse.Y, cy0);
+  const int16_t rx = Distance(Mouse.X, cx0), ry = Distance(Mouse.Y, cy0);
   CoordWindow.ResetMeasure();
-  return accepted;
+  return {cx0, cy0, rx, ry, accepted};
 }
 
 void MarkUntilClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

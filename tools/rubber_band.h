@@ -7,18 +7,30 @@
 #pragma once
 #include <cstdint>
 
+// Two points of the page: a line's start and end, or a box's corners.
+struct BandRect {
+  int16_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  bool Accepted = false;  // false when the right button cancelled
+};
+
+// An ellipse's centre and radii.
+struct BandEllipse {
+  int16_t CX = 0, CY = 0, RX = 0, RY = 0;
+  bool Accepted = false;  // false when the right button cancelled
+};
+
 // Start and end of a line. The end is the last previewed point, taken when
 // the second press came; the call returns as soon as the left button is up
 // or the right one down, so after a cancel the right button is still down.
-bool RubberLine(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2);
+BandRect RubberLine();
 
-// Corners of a box, ordered x1 <= x2, y1 <= y2. The second corner is where
+// Corners of a box, ordered X1 <= X2, Y1 <= Y2. The second corner is where
 // the mouse is when both buttons are up again.
-bool RubberBox(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2);
+BandRect RubberBox();
 
 // Centre and radii of an ellipse; the radii are taken from the mouse
 // position when both buttons are up again.
-bool RubberEllipse(int16_t& cx0, int16_t& cy0, int16_t& rx, int16_t& ry);
+BandEllipse RubberEllipse();
 
 // A rectangle the user has chosen, framed in XOR with the coordinates window
 // shown, until a button goes down; the cursor is hidden on entry and again

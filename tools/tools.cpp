@@ -45,10 +45,10 @@ void FreehandTool() {
 
 void LineTool() {
   do {
-    int16_t x1, y1, x2, y2;
-    if (RubberLine(x1, y1, x2, y2)) {
+    const BandRect line = RubberLine();
+    if (line.Accepted) {
       CoordWindow.Hide();
-      DrawLine(x1, y1, x2, y2, CurrentColor, ModeSet);
+      DrawLine(line.X1, line.Y1, line.X2, line.Y2, CurrentColor, ModeSet);
       CoordWindow.Show();
     }
     // A cancel returns with the right button still down; the main loop's
@@ -57,22 +57,23 @@ void LineTool() {
 }
 
 void BoxTool() {
-  int16_t x1, y1, x2, y2;
-  if (!RubberBox(x1, y1, x2, y2)) return;
-  // The filled path writes whole spans without sparing the window.
-  CoordWindow.Hide();
-  if (FilledBox)
-    FillBox(uint8_t(x1), uint8_t(y1), uint8_t(x2), uint8_t(y2), CurrentColor, ModeSet);
-  else
-    FrameBox(x1, y1, x2, y2, CurrentColor, ModeSet);
-  CoordWindow.Show();
+  const BandRect box = RubberBox();
+  if (box.Accepted) {
+    // The filled path writes whole spans without sparing the window.
+    CoordWindow.Hide();
+    if (FilledBox)
+      FillBox(uint8_t(box.X1), uint8_t(box.Y1), uint8_t(box.X2), uint8_t(box.Y2), CurrentColor, ModeSet);
+    else
+      FrameBox(box.X1, box.Y1, box.X2, box.Y2, CurrentColor, ModeSet);
+    CoordWindow.Show();
+  }
 }
 
 void EllipseTool() {
-  int16_t cx, cy, rx, ry;
-  if (!RubberEllipse(cx, cy, rx, ry)) return;
+  const BandEllipse ellipse = RubberEllipse();
+  if (!ellipse.Accepted) return;
   CoordWindow.Hide();
-  DrawEllipse(cx, cy, rx, ry, CurrentColor, ModeSet);
+  DrawEllipse(ellipse.CX, ellipse.CY, ellipse.RX, ellipse.RY, CurrentColor, ModeSet);
   CoordWindow.Show();
 }
 
