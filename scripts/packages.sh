@@ -6,8 +6,9 @@ build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libstb-d
 # with tools other than Piq+ (ImageMagick, Pillow).
 # The install test builds the .deb (dpkg-dev) and validates the desktop entry
 # and the AppStream metadata.
+# openMSX with the C-BIOS system ROMs is the MSX2 that pictures are shown on.
 test_packages=("${build_packages[@]}" xvfb xauth xdotool x11-apps x11-utils imagemagick python3 python3-pil
-  dpkg-dev desktop-file-utils appstream)
+  dpkg-dev desktop-file-utils appstream openmsx cbios)
 # CI also runs the fuzz targets (scripts/fuzz.sh), which need clang and its
 # libFuzzer and sanitizer run times.
 fuzz_packages=(clang libclang-rt-14-dev)

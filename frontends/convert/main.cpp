@@ -16,6 +16,7 @@
 #include "convert/decode.h"
 #include "convert/encode.h"
 #include "convert/msx_color.h"
+#include "convert/openmsx.h"
 #include "convert/report.h"
 #include "frontends/common/file_size_signal.h"
 #include "frontends/convert/files.h"
@@ -56,6 +57,18 @@ std::string PaletteFileOf(const std::string& sr5, bool for_reading) {
   return first;
 }
 
+// The running MSX's screen as a screen-5 source picture of 212 lines.
+bool TakeFromOpenMsx(const Options& o, conv::SourcePicture& source, std::string& error) {
+  std::string why;
+  if (!conv::ReceiveFromOpenMsx(o.openmsx_socket, source.msx, why)) {
+    error = "nothing taken from openMSX: " + why;
+    return false;
+  }
+  source.type = conv::SourcePicture::Type::kMsx;
+  source.msx_has_palette = true;
+  return true;
+}
+
 struct Context {
   const Options& options;
   conv::MsxPalette palette = conv::kMsx2Palette;  // the palette given, or the MSX2's
@@ -81,8 +94,9 @@ std::vector<std::string> OutputNames(const std::string& output) {
 bool ConvertOne(const Context& ctx, const std::string& input, const std::string& output, std::string& warnings,
                 std::string& report, std::string& error) {
   const Options& o = ctx.options;
-  const FileKind in_kind = conv::KindOfPath(input);
-  const FileKind out_kind = conv::KindOfPath(output);
+  // A running openMSX stands in for the input file, or for the outputs.
+  const FileKind in_kind = o.from_openmsx ? FileKind::kGe5 : conv::KindOfPath(input);
+  const FileKind out_kind = o.to_openmsx ? FileKind::kGe5 : conv::KindOfPath(output);
   if (in_kind == FileKind::kUnknown || in_kind == FileKind::kPl5 || in_kind == FileKind::kGpl) {
     error = input + ": unsupported input type \"" + Extension(input) + "\"";
     return false;
@@ -94,16 +108,19 @@ bool ConvertOne(const Context& ctx, const std::string& input, const std::string&
 
   std::vector<uint8_t> data;
   std::string why;
-  if (!convert_tool::ReadWholeFile(input, data, why)) {
+  conv::SourcePicture source;
+  std::vector<std::string> sources;
+  if (o.from_openmsx) {
+    if (!TakeFromOpenMsx(o, source, error)) return false;
+  } else if (!convert_tool::ReadWholeFile(input, data, why)) {
     error = input + ": cannot read: " + why;
     return false;
-  }
-  conv::SourcePicture source;
-  if (!conv::DecodePicture(in_kind, data.data(), data.size(), source, why)) {
+  } else if (!conv::DecodePicture(in_kind, data.data(), data.size(), source, why)) {
     error = input + ": " + why;
     return false;
+  } else {
+    sources.push_back(input);
   }
-  std::vector<std::string> sources = {input};
   if (in_kind == FileKind::kSr5) {
     const std::string pl5 = PaletteFileOf(input, true);
     std::vector<uint8_t> pal;
@@ -116,7 +133,9 @@ bool ConvertOne(const Context& ctx, const std::string& input, const std::string&
 
   // The outputs, never over an input, replaced only when asked.
   std::vector<convert_tool::OutputFile> files;
-  for (const std::string& name : OutputNames(output)) files.push_back({name, {}});
+  if (!o.to_openmsx) {
+    for (const std::string& name : OutputNames(output)) files.push_back({name, {}});
+  }
   for (const auto& f : files) {
     for (const std::string& s : sources) {
       if (convert_tool::SameFile(f.path, s) || f.path == s) {
@@ -170,7 +189,12 @@ bool ConvertOne(const Context& ctx, const std::string& input, const std::string&
     picture = conv::ConvertRgb(source.rgb, co, &reference);
   }
 
-  if (out_kind == FileKind::kPng) {
+  if (o.to_openmsx) {
+    if (!conv::SendToOpenMsx(o.openmsx_socket, picture, why)) {
+      error = input + ": not shown on openMSX: " + why;
+      return false;
+    }
+  } else if (out_kind == FileKind::kPng) {
     files[0].bytes = conv::EncodePng(picture, !o.rgb_png);
     if (files[0].bytes.empty()) {
       error = output + ": cannot encode PNG";
@@ -180,7 +204,7 @@ bool ConvertOne(const Context& ctx, const std::string& input, const std::string&
     files[0].bytes = conv::EncodeScreen5(picture, out_kind != FileKind::kSr5);
     if (out_kind == FileKind::kSr5) files[1].bytes = conv::EncodePl5(picture.palette);
   }
-  if (!convert_tool::WriteFilesAtomically(files, why)) {
+  if (!files.empty() && !convert_tool::WriteFilesAtomically(files, why)) {
     error = why;
     return false;
   }
@@ -240,6 +264,9 @@ int main(int argc, char** argv) {
     std::fputs(convert_tool::kUsage, stdout);
     return 0;
   }
+  // The running MSX's screen is the one input, named "openmsx" in messages
+  // and in an output directory.
+  if (options.from_openmsx) options.inputs = {"openmsx"};
   Context ctx{options};
   if (!LoadPalette(options, ctx, error)) {
     std::fprintf(stderr, "piq-convert: %s\n", error.c_str());

@@ -11,6 +11,8 @@ namespace convert_tool {
 
 const char kUsage[] =
     "usage: piq-convert [OPTIONS] INPUT... -o OUTPUT\n"
+    "       piq-convert [OPTIONS] INPUT --openmsx[=SOCKET]\n"
+    "       piq-convert [OPTIONS] --from-openmsx[=SOCKET] -o OUTPUT\n"
     "Converts pictures to and from MSX screen 5 (256 x 212, 16 of 512 colours).\n"
     "  In:  .png .jpg .bmp .gif .tga .pcx, .ge5 .sc5, .sr5 (with its .pl5): regular\n"
     "       files of at most 256 MiB, pictures of at most 2^26 pixels\n"
@@ -34,6 +36,11 @@ const char kUsage[] =
     "  --report                 print the colour error of each result (OKLab x 100)\n"
     "  --force                  replace outputs that exist\n"
     "  -j, --jobs N             conversions at once (default: one for each core)\n"
+    "  --openmsx[=SOCKET]       show the picture on a running openMSX (an MSX2) instead\n"
+    "                           of writing a file; its CPU is parked (a reset brings it back)\n"
+    "  --from-openmsx[=SOCKET]  take the input from a running openMSX in screen 5: page 0\n"
+    "                           and the palette its VDP shows\n"
+    "                           (SOCKET: when several openMSX run; default: the one running)\n"
     "  -h, --help               this text\n";
 
 namespace {
@@ -63,6 +70,42 @@ bool ParseLock(const std::string& text, std::vector<int>& lock, std::string& err
     return false;
   }
   return true;
+}
+
+// --openmsx[=SOCKET] and --from-openmsx[=SOCKET].
+bool ParseOpenMsx(const std::string& arg, Options& o, std::string& error) {
+  const size_t eq = arg.find('=');
+  const std::string name = arg.substr(0, eq);
+  if (eq != std::string::npos) {
+    if (eq + 1 == arg.size()) {
+      error = name + "= needs a socket";
+      return false;
+    }
+    if (!o.openmsx_socket.empty() && o.openmsx_socket != arg.substr(eq + 1)) {
+      error = "two openMSX sockets named: " + o.openmsx_socket + " and " + arg.substr(eq + 1);
+      return false;
+    }
+    o.openmsx_socket = arg.substr(eq + 1);
+  }
+  (name == "--openmsx" ? o.to_openmsx : o.from_openmsx) = true;
+  return true;
+}
+
+// What goes with the openMSX options: one input shown and no file written,
+// or no input file and an output.
+bool CheckOpenMsx(const Options& o, std::string& error) {
+  if (o.to_openmsx && o.from_openmsx) {
+    error = "--openmsx and --from-openmsx do not go together";
+  } else if (o.to_openmsx && !o.output.empty()) {
+    error = "--openmsx writes no file: leave out -o";
+  } else if (o.to_openmsx && o.inputs.size() > 1) {
+    error = "--openmsx shows one input, not " + std::to_string(o.inputs.size());
+  } else if (o.from_openmsx && !o.inputs.empty()) {
+    error = "--from-openmsx takes no input file (" + o.inputs[0] + ")";
+  } else {
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -165,6 +208,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.jobs = static_cast<int>(n);
     } else if (a == "--force") {
       o.force = true;
+    } else if (a == "--openmsx" || a.rfind("--openmsx=", 0) == 0 || a == "--from-openmsx" ||
+               a.rfind("--from-openmsx=", 0) == 0) {
+      if (!ParseOpenMsx(a, o, error)) return false;
     } else if (a == "--") {
       for (++i; i < args.size(); ++i) o.inputs.push_back(args[i]);
     } else if (a.size() > 1 && a[0] == '-') {
@@ -176,11 +222,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
   }
   if (o.help) return true;
   if (o.jobs == 0) o.jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-  if (o.inputs.empty()) {
+  if (!CheckOpenMsx(o, error)) return false;
+  if (o.inputs.empty() && !o.from_openmsx) {
     error = "no input";
     return false;
   }
-  if (o.output.empty()) {
+  if (o.output.empty() && !o.to_openmsx) {
     error = "no output (-o)";
     return false;
   }

@@ -25,6 +25,12 @@ struct Options {
   bool force = false;
   int jobs = 0;                    // conversions at once; 0: one for each core
   bool help = false;
+  // --openmsx[=SOCKET]: the one input shown on a running openMSX instead of
+  // written to a file; --from-openmsx[=SOCKET]: the input taken from it.
+  // No socket named: the one openMSX running.
+  bool to_openmsx = false;
+  bool from_openmsx = false;
+  std::string openmsx_socket;
 };
 
 // False with `error` set for a command line that cannot be run.

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Pictures to and from a real openMSX (C-BIOS MSX2, SDL's dummy video and
+# audio drivers, a TMPDIR and HOME of the test's own, so nothing of the
+# user's is touched), one emulator for the whole test: a picture shown with
+# piq-convert --openmsx and openMSX's own screenshot compared by colour
+# level, the CPU parked, the picture taken back byte for byte, a converted
+# photo as piq-convert writes it, no openMSX, a machine in another mode, a
+# machine that is no MSX2. Skipped, saying so, when openMSX or C-BIOS is not
+# installed. Args: BUILD_DIR SOURCE_DIR.
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.sh"
+e2e_start openmsx "${1:-}"
+CONV=$BUILD/piq-convert
+[[ -x $CONV ]] || { echo "FAIL: $CONV not built"; exit 1; }
+
+# Command lines that cannot run, openMSX or not: status 2, the reason first.
+while IFS='|' read -r args says; do
+  read -ra argv <<<"$args"
+  err=$(cd "$tmp" && "$CONV" "${argv[@]}" 2>&1 >/dev/null)
+  code=$?
+  [[ $code == 2 && $(head -n 1 <<<"$err") == *"$says"* ]] ||
+    fail "piq-convert $args: status $code, first line $(head -n 1 <<<"$err"), not status 2 with: $says"
+done <<'T'
+x.ge5 --openmsx -o y.ge5|--openmsx writes no file: leave out -o
+a.ge5 b.ge5 --openmsx|--openmsx shows one input, not 2
+--from-openmsx x.ge5 -o y.ge5|--from-openmsx takes no input file (x.ge5)
+--from-openmsx|no output (-o)
+--openmsx|no input
+--openmsx --from-openmsx -o y.ge5|--openmsx and --from-openmsx do not go together
+x.ge5 --openmsx=|--openmsx= needs a socket
+x.ge5 --openmsx=/a --openmsx=/b|two openMSX sockets named: /a and /b
+T
+((failures == 0)) || end_report ""
+
+if ! command -v openmsx >/dev/null; then
+  echo "SKIP: openMSX is not installed (Debian packages openmsx and cbios); the openMSX test did not run"
+  exit 0
+fi
+if [[ ! -f /usr/share/cbios/cbios_main_msx2.rom && ! -f /usr/share/openmsx/systemroms/cbios_main_msx2.rom ]]; then
+  echo "SKIP: C-BIOS is not installed (Debian package cbios); the openMSX test did not run"
+  exit 0
+fi
+need_pil
+
+omx=$tmp/openmsx
+mkdir -p "$omx/home" "$omx/tmp" "$tmp/work" "$tmp/none"
+omx_pid=
+trap '[[ -n $omx_pid ]] && kill "$omx_pid" 2>/dev/null; e2e_cleanup' EXIT
+(cd "$omx" && export HOME="$omx/home" TMPDIR="$omx/tmp" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy &&
+   exec openmsx -machine C-BIOS_MSX2 -command "set mute on" </dev/null >"$omx/log" 2>&1) &
+omx_pid=$!
+
+"$PY" - "$CONV" "$omx" "$omx_pid" "$tmp/work" "$tmp/none" <<'PY'
+import os, subprocess, sys
+from PIL import Image
+from openmsx_control import Control, wait_for_socket
+
+CONV, OMX, PID, WORK, NONE = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5]
+os.chdir(WORK)
+fails = []
+
+def check(cond, msg):
+    if not cond:
+        fails.append(msg)
+
+sock = wait_for_socket(f"{OMX}/tmp", PID)
+if not sock:
+    log = open(f"{OMX}/log", errors="replace").read()[-2000:]
+    sys.exit(f"FAIL: openMSX gave no control socket within 30 s; its output:\n{log}")
+omsx = Control(sock)
+# piq-convert finds the one openMSX in the TMPDIR it was started with.
+env = dict(os.environ, TMPDIR=f"{OMX}/tmp")
+
+def conv(*args, tmpdir=None):
+    e = env if tmpdir is None else dict(os.environ, TMPDIR=tmpdir)
+    r = subprocess.run([CONV, *args], capture_output=True, text=True, timeout=60, env=e)
+    return r.returncode, r.stdout, r.stderr
+
+def ok(*args):
+    code, _, err = conv(*args)
+    check(code == 0, f"piq-convert {' '.join(args)}: status {code}: {err.strip()}")
+
+def refused(args, says, tmpdir=None):
+    code, _, err = conv(*args, tmpdir=tmpdir)
+    lines = err.splitlines()
+    check(code == 1 and len(lines) == 1 and says in err,
+          f"piq-convert {' '.join(args)}: status {code}, stderr {err!r}, expected one line with {says!r}")
+
+def data(name):
+    return open(name, "rb").read() if os.path.exists(name) else b""
+
+def level(v):
+    return round(v * 7 / 255)
+
+# Sixteen grid colours in a pattern whose neighbours differ (both nibbles of
+# every byte), down to the last line.
+shown = [(l * 9 << 2) | (l * 9 >> 4) for l in range(8)]
+grid = [(shown[i % 8], shown[(i * 3 + 1) % 8], shown[(i // 8) * 5 + 1]) for i in range(16)]
+im = Image.new("RGB", (256, 212))
+im.putdata([grid[(x + 3 * y + x // 16) % 16] for y in range(212) for x in range(256)])
+im.save("grid.png")
+ok("grid.png", "-o", "grid.ge5")
+
+# Shown: openMSX's raw screenshot (320 x 240; the 256 x 212 picture at 32,
+# 14 with the border around it) agrees with the picture level by level.
+ok("grid.ge5", "--openmsx")
+omsx.frames(3)
+omsx(f"screenshot -raw {WORK}/shot.png")
+shot = Image.open("shot.png").convert("RGB")
+check(shot.size == (320, 240), f"openMSX's raw screenshot is {shot.size}, not 320 x 240")
+if shot.size == (320, 240):
+    px, want = shot.load(), im.load()
+    wrong = [(x, y) for y in range(212) for x in range(256)
+             if tuple(map(level, px[32 + x, 14 + y])) != tuple(map(level, want[x, y]))]
+    check(not wrong, f"{len(wrong)} pixels of openMSX's screen differ by level from the picture, first {wrong[:3]}")
+    # The border is the backdrop, colour 0, as the picture's colour 0 shows.
+    entry0 = data("grid.ge5")[7 + 27136:7 + 27138]
+    if len(entry0) == 2:
+        border = (entry0[0] >> 4 & 7, entry0[1] & 7, entry0[0] & 7)
+        check(tuple(map(level, px[5, 5])) == border, f"the border shows {px[5, 5]}, not entry 0 {border}")
+
+# The MSX's program is parked: interrupts off, PC in the loop at FD9Ah, and
+# the screen stays as it was frames later.
+regs = bytes.fromhex(omsx("binary encode hex [debug read_block {CPU regs} 0 28]"))
+pc = regs[20] << 8 | regs[21]
+check(regs[27] & 3 == 0, f"interrupts still on (IFF {regs[27]})")
+check(pc in (0xFD9A, 0xFD9B), f"the CPU runs at {pc:04X}h, not in the parking loop at FD9Ah")
+check(omsx("binary encode hex [debug read_block memory 0xFD9A 2]") == "18fe",
+      "no JR to itself at FD9Ah")
+omsx.frames(10)
+omsx(f"screenshot -raw {WORK}/later.png")
+check(data("later.png") and Image.open("later.png").convert("RGB").tobytes() == shot.tobytes(),
+      "the screen changed after the picture was shown")
+# The palette where MSX programs look for it.
+check(bytes.fromhex(omsx("binary encode hex [debug read_block VRAM 0x7680 32]")) ==
+      data("grid.ge5")[7 + 27136:7 + 27168], "the palette at 7680h is not the picture's")
+
+# Taken back: the same file, byte for byte.
+ok("--from-openmsx", "-o", "back.ge5")
+check(data("back.ge5") == data("grid.ge5") and len(data("grid.ge5")) == 27175,
+      f"the picture taken back differs from the one shown ({len(data('back.ge5'))} bytes)")
+ok("--from-openmsx=" + sock, "-o", "back.png")
+check(data("back.png") and list(Image.open("back.png").convert("RGB").getdata()) == list(im.getdata()),
+      "the PNG taken back with the socket named is not the picture")
+
+# An input is converted as for a file: a photo shown is what piq-convert
+# writes for it.
+subprocess.run(["convert", "logo:", "-resize", "400x300", "photo.jpg"], check=True)
+ok("photo.jpg", "-o", "photo.ge5", "--dither", "floyd-steinberg")
+ok("photo.jpg", "--openmsx", "--dither", "floyd-steinberg")
+ok("--from-openmsx", "-o", "photo_back.ge5")
+check(data("photo_back.ge5") == data("photo.ge5") and data("photo.ge5"),
+      "the photo shown is not the one piq-convert writes")
+
+# Failures: one line, status 1, the MSX untouched.
+refused(["grid.ge5", "--openmsx"], "no openMSX is running (no socket in " + NONE, tmpdir=NONE)
+refused(["--from-openmsx", "-o", "none.ge5"], "no openMSX is running", tmpdir=NONE)
+refused(["grid.ge5", f"--openmsx={WORK}/grid.ge5"], "not a socket")
+check(not os.path.exists("none.ge5"), "a file was written without openMSX")
+omsx("debug write {VDP regs} 0 0x0E")  # GRAPHIC 7
+refused(["--from-openmsx", "-o", "mode.ge5"], "the MSX shows screen 8 (GRAPHIC 7), not screen 5")
+check(not os.path.exists("mode.ge5"), "a file was written from a screen that is not screen 5")
+omsx("debug write {VDP regs} 0 0x00")
+omsx("debug write {VDP regs} 1 0x70")  # TEXT 1
+refused(["--from-openmsx", "-o", "mode.ge5"], "the MSX shows screen 0 (TEXT 1, 40 columns), not screen 5")
+
+# An MSX1 has no screen 5: refused before anything is written to it.
+omsx("machine C-BIOS_MSX1")
+omsx("set pause on")  # its own start-up would change its memory
+before = omsx("binary encode hex [debug read_block VRAM 0 16384]")
+refused(["grid.ge5", "--openmsx"], "openMSX runs C-BIOS_MSX1, an MSX, not an MSX2")
+refused(["--from-openmsx", "-o", "msx1.ge5"], "not an MSX2")
+check(omsx("binary encode hex [debug read_block VRAM 0 16384]") == before, "the MSX1's video memory changed")
+omsx("set pause off")
+omsx.close()
+
+for f in fails:
+    print("FAIL:", f)
+sys.exit(1 if fails else 0)
+PY
+status=$?
+((status == 0)) || { sed 's/^/  openMSX: /' "$omx/log" | tail -5; exit 1; }
+echo "openMSX: shown, taken back, refusals all right"
