@@ -3,11 +3,19 @@
 #ifndef PIQ_WITHOUT_LIBPNG
 #include <png.h>
 #endif
+#ifndef PIQ_WITHOUT_LIBJPEG
+#include <csetjmp>
+#include <cstdio>
+
+#include <jerror.h>
+#include <jpeglib.h>
+#endif
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <sstream>
 
 #include "convert/msx_color.h"
@@ -78,13 +86,25 @@ void PngWarning(png_structp, png_const_charp) {}
 struct PngPixels {
   png_uint_32 width = 0, height = 0;
   bool indexed = false;
+  // An interlaced picture or one of a colour table comes whole...
   std::vector<uint8_t> bytes;
   std::vector<png_bytep> rows;
+  // ...any other row by row: straight into `rgb`, or into `shrink` when it
+  // is much larger than its place on the screen.
+  bool streamed = false;
+  std::vector<uint8_t> row;
+  RgbImage rgb;
+  std::unique_ptr<RowShrinker> shrink;
 };
+
+// A picture far larger than its place on the screen is shrunk by up to
+// this factor while its rows come in.
+constexpr int kMaxShrink = 64;
 
 // The steps that libpng may leave by longjmp: no object with a destructor
 // of its own lives in this frame, what they fill belongs to the caller.
-bool ReadPngInto(png_structp png, png_infop info, PngSource* src, PngPixels& px, bool& too_large) {
+bool ReadPngInto(png_structp png, png_infop info, PngSource* src, const ScreenTarget* target, PngPixels& px,
+                 bool& too_large) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, src, ReadPngBytes);
   png_set_user_limits(png, 1 << 16, 1 << 16);
@@ -95,7 +115,11 @@ bool ReadPngInto(png_structp png, png_infop info, PngSource* src, PngPixels& px,
     too_large = true;
     return false;
   }
-  px.indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE && !png_get_valid(png, info, PNG_INFO_tRNS);
+  const int factor = target == nullptr ? 1
+                                       : ShrinkFactor(static_cast<int>(px.width), static_cast<int>(px.height), *target,
+                                                      kMaxShrink, false);
+  px.indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE && !png_get_valid(png, info, PNG_INFO_tRNS) &&
+               factor == 1;
   if (px.indexed) {
     png_set_packing(png);
   } else {
@@ -104,9 +128,31 @@ bool ReadPngInto(png_structp png, png_infop info, PngSource* src, PngPixels& px,
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
   }
+  px.streamed = !px.indexed && png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   const size_t stride = png_get_rowbytes(png, info);
+  if (px.streamed) {
+    px.row.resize(stride);
+    const int w = static_cast<int>(px.width), h = static_cast<int>(px.height);
+    if (factor > 1) {
+      px.shrink = std::make_unique<RowShrinker>(w, h, factor);
+      px.rgb = RgbImage(w, 1);
+    } else {
+      px.rgb = RgbImage(w, h);
+    }
+    for (int y = 0; y < h; ++y) {
+      png_read_row(png, px.row.data(), nullptr);
+      if (px.shrink) {
+        Composite(px.row.data(), px.width, px.rgb.At(0, 0));
+        px.shrink->AddRow(px.rgb.At(0, 0));
+      } else {
+        Composite(px.row.data(), px.width, px.rgb.At(0, y));
+      }
+    }
+    png_read_end(png, nullptr);
+    return true;
+  }
   px.bytes.resize(stride * px.height);
   px.rows.resize(px.height);
   for (png_uint_32 y = 0; y < px.height; ++y) px.rows[y] = px.bytes.data() + stride * y;
@@ -115,7 +161,8 @@ bool ReadPngInto(png_structp png, png_infop info, PngSource* src, PngPixels& px,
   return true;
 }
 
-bool DecodePng(const uint8_t* data, size_t size, SourcePicture& picture, std::string& error) {
+bool DecodePng(const uint8_t* data, size_t size, const ScreenTarget* target, SourcePicture& picture,
+               std::string& error) {
   if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
     error = "not a PNG file";
     return false;
@@ -131,14 +178,17 @@ bool DecodePng(const uint8_t* data, size_t size, SourcePicture& picture, std::st
   PngSource src{data, size, 0};
   PngPixels px;
   bool too_large = false;
-  if (!ReadPngInto(png, info, &src, px, too_large)) {
+  if (!ReadPngInto(png, info, &src, target, px, too_large)) {
     png_destroy_read_struct(&png, &info, nullptr);
     error = too_large ? "too large: " + std::to_string(px.width) + " x " + std::to_string(px.height) + " pixels"
                       : "damaged PNG (" + png_error_text + ")";
     return false;
   }
   const png_uint_32 w = px.width, h = px.height;
-  if (px.indexed) {
+  if (px.streamed) {
+    picture.type = SourcePicture::Type::kRgb;
+    picture.rgb = px.shrink ? px.shrink->Take() : std::move(px.rgb);
+  } else if (px.indexed) {
     png_colorp plte = nullptr;
     int count = 0;
     png_get_PLTE(png, info, &plte, &count);
@@ -257,6 +307,95 @@ bool DecodeBmp(const uint8_t* data, size_t size, SourcePicture& picture, std::st
   }
   return true;
 }
+
+#ifndef PIQ_WITHOUT_LIBJPEG
+// libjpeg's errors end the decode by longjmp; a file that ends early is
+// only a warning to it (it fills the rest with grey), here a fault.
+struct JpegErrors {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+  bool truncated;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void JpegFail(j_common_ptr cinfo) {
+  auto* e = reinterpret_cast<JpegErrors*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, e->message);
+  std::longjmp(e->jump, 1);
+}
+
+void JpegMessage(j_common_ptr cinfo, int level) {
+  auto* e = reinterpret_cast<JpegErrors*>(cinfo->err);
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) e->truncated = true;
+}
+
+enum class JpegOutcome { kOk, kFailed, kCmyk };
+
+// The steps that libjpeg may leave by longjmp: no object with a destructor
+// of its own lives in this frame, the picture belongs to the caller.
+JpegOutcome ReadJpegInto(jpeg_decompress_struct* cinfo, JpegErrors* errors, const uint8_t* data, size_t size,
+                         const ScreenTarget* target, RgbImage& rgb) {
+  if (setjmp(errors->jump)) return JpegOutcome::kFailed;
+  jpeg_create_decompress(cinfo);
+  jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(cinfo, TRUE);
+  if (cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK) return JpegOutcome::kCmyk;
+  const int w = static_cast<int>(cinfo->image_width), h = static_cast<int>(cinfo->image_height);
+  if (static_cast<int64_t>(w) * h > kMaxSourcePixels) {
+    std::snprintf(errors->message, sizeof errors->message, "too large: %d x %d pixels", w, h);
+    return JpegOutcome::kFailed;
+  }
+  // Shrunk in the DCT (1/2, 1/4 or 1/8) to the smallest size at least twice
+  // its place on the screen.
+  cinfo->scale_num = 1;
+  cinfo->scale_denom = static_cast<unsigned>(target == nullptr ? 1 : ShrinkFactor(w, h, *target, 8, true));
+  cinfo->out_color_space = JCS_RGB;
+  jpeg_start_decompress(cinfo);
+  rgb = RgbImage(static_cast<int>(cinfo->output_width), static_cast<int>(cinfo->output_height));
+  while (cinfo->output_scanline < cinfo->output_height && !errors->truncated) {
+    JSAMPROW row = rgb.At(0, static_cast<int>(cinfo->output_scanline));
+    if (jpeg_read_scanlines(cinfo, &row, 1) != 1) break;
+  }
+  if (errors->truncated || cinfo->output_scanline < cinfo->output_height) {
+    errors->truncated = true;
+    return JpegOutcome::kFailed;
+  }
+  jpeg_finish_decompress(cinfo);
+  return errors->truncated ? JpegOutcome::kFailed : JpegOutcome::kOk;
+}
+
+// Baseline and progressive JPEG of grey or YCbCr through libjpeg(-turbo);
+// CMYK pictures through stb_image.
+bool DecodeJpeg(const uint8_t* data, size_t size, const ScreenTarget* target, SourcePicture& picture,
+                std::string& error) {
+  jpeg_decompress_struct cinfo{};
+  JpegErrors errors{};
+  cinfo.err = jpeg_std_error(&errors.mgr);
+  errors.mgr.error_exit = JpegFail;
+  errors.mgr.emit_message = JpegMessage;
+  RgbImage rgb;
+  const JpegOutcome outcome = ReadJpegInto(&cinfo, &errors, data, size, target, rgb);
+  jpeg_destroy_decompress(&cinfo);
+  switch (outcome) {
+    case JpegOutcome::kCmyk:
+      return DecodeWithStb(data, size, picture, error);
+    case JpegOutcome::kFailed:
+      if (errors.truncated) {
+        error = "truncated: the picture data ends early";
+      } else if (std::strncmp(errors.message, "too large", 9) == 0) {
+        error = errors.message;
+      } else {
+        error = "damaged JPEG (" + Shown(errors.message) + ")";
+      }
+      return false;
+    case JpegOutcome::kOk:
+      break;
+  }
+  picture.type = SourcePicture::Type::kRgb;
+  picture.rgb = std::move(rgb);
+  return true;
+}
+#endif  // PIQ_WITHOUT_LIBJPEG
 
 bool DecodePcxFile(const uint8_t* data, size_t size, SourcePicture& picture, std::string& error) {
   PcxImage pcx;
@@ -409,7 +548,8 @@ FileKind KindOfPath(const std::string& path) {
 
 bool IsScreen5(FileKind kind) { return kind == FileKind::kGe5 || kind == FileKind::kSc5 || kind == FileKind::kSr5; }
 
-bool DecodePicture(FileKind kind, const uint8_t* data, size_t size, SourcePicture& picture, std::string& error) {
+bool DecodePicture(FileKind kind, const uint8_t* data, size_t size, SourcePicture& picture, std::string& error,
+                   const ScreenTarget* target) {
   picture = SourcePicture{};
   if (!PassesHeaderCheck(kind, data, size, error)) return false;
   switch (kind) {
@@ -419,11 +559,14 @@ bool DecodePicture(FileKind kind, const uint8_t* data, size_t size, SourcePictur
       // the same pixels, a colour table taken as true colours.
       return DecodeWithStb(data, size, picture, error);
 #else
-      return DecodePng(data, size, picture, error);
+      return DecodePng(data, size, target, picture, error);
 #endif
     case FileKind::kBmp:
       return DecodeBmp(data, size, picture, error);
     case FileKind::kJpeg:
+#ifndef PIQ_WITHOUT_LIBJPEG
+      return DecodeJpeg(data, size, target, picture, error);
+#endif
     case FileKind::kGif:
     case FileKind::kTga:
       return DecodeWithStb(data, size, picture, error);

@@ -1,11 +1,13 @@
-// Pictures from the bytes of a file: PNG (libpng), JPEG, BMP, GIF and TGA
-// (stb_image), PCX of 8, 24 and 32 bits and screen-5 files (Piq+'s own readers).
+// Pictures from the bytes of a file: PNG (libpng), JPEG (libjpeg-turbo;
+// CMYK ones through stb_image), BMP (run-length ones by formats/, the others
+// through stb_image), GIF and TGA (stb_image), PCX of 8, 24 and 32 bits and screen-5 files (Piq+'s own readers).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "convert/file_limits.h"
+#include "convert/geometry.h"
 #include "convert/picture.h"
 
 namespace conv {
@@ -29,7 +31,12 @@ struct SourcePicture {
 // False with `error` set (one line, no file name) when the bytes are not a
 // picture of that kind. Screen-5 pictures of a .SR5 get their colours
 // from the .PL5 the caller reads (ApplyPl5).
-bool DecodePicture(FileKind kind, const uint8_t* data, size_t size, SourcePicture& picture, std::string& error);
+// With `target`, a picture much larger than its place there may come back
+// shrunk, still at least twice that size (FitToScreen then finishes the
+// work): a JPEG in the DCT (by 2, 4 or 8), a PNG by any whole factor as
+// its rows come in. Without, every picture comes at its own size.
+bool DecodePicture(FileKind kind, const uint8_t* data, size_t size, SourcePicture& picture, std::string& error,
+                   const ScreenTarget* target = nullptr);
 bool ApplyPl5(const uint8_t* data, size_t size, SourcePicture& picture);
 
 // A palette file for --palette: a .PL5 (its first palette), a screen-5

@@ -1,7 +1,7 @@
 # Sourced by run.sh, test.sh and .ci/run: the Debian packages Piq+ needs, and
 # the step that installs the missing ones when we run as root (or can sudo).
 
-build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev)
+build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libjpeg62-turbo-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev)
 # The tests also drive the real window under Xvfb and make sample pictures
 # with tools other than Piq+ (ImageMagick, Pillow).
 # The install test builds the .deb (dpkg-dev) and validates the desktop entry

@@ -622,3 +622,98 @@ TEST(ConvertDecode, PcxPaletteWithoutItsMarkIsRefused) {
   EXPECT_FALSE(conv::DecodePicture(conv::FileKind::kPcx, unmarked.data(), unmarked.size(), out, error));
   EXPECT_EQ(error, "damaged PCX: no 0Ch byte in front of the 256-colour palette");
 }
+
+namespace {
+
+// The mean in linear light of each block, worked out the long way.
+RgbImage ShrunkByHand(const RgbImage& src, int f) {
+  RgbImage out((src.width + f - 1) / f, (src.height + f - 1) / f);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x)
+      for (int c = 0; c < 3; ++c) {
+        double sum = 0;
+        int n = 0;
+        for (int v = y * f; v < std::min(src.height, y * f + f); ++v)
+          for (int u = x * f; u < std::min(src.width, x * f + f); ++u, ++n) sum += conv::SrgbToLinear(src.At(u, v)[c]);
+        // The nearest 8-bit value in linear light.
+        int best = 0;
+        for (int k = 1; k < 256; ++k)
+          if (std::abs(conv::SrgbToLinear(uint8_t(k)) - sum / n) < std::abs(conv::SrgbToLinear(uint8_t(best)) - sum / n))
+            best = k;
+        out.At(x, y)[c] = uint8_t(best);
+      }
+  return out;
+}
+
+}  // namespace
+
+TEST(ConvertGeometry, RowShrinkerTakesTheMeanOfEachBlockInLinearLight) {
+  std::mt19937 rng(28);
+  for (auto [w, h, f] : {std::tuple{17, 11, 3}, {64, 64, 4}, {5, 9, 7}, {30, 2, 1}, {256, 3, 256}}) {
+    const RgbImage src = Canvas(w, h, [&](int, int) {
+      return std::array<uint8_t, 3>{uint8_t(rng()), uint8_t(rng() % 8), uint8_t(rng() % 2 ? 255 : 0)};
+    });
+    conv::RowShrinker shrink(w, h, f);
+    for (int y = 0; y < h; ++y) shrink.AddRow(src.At(0, y));
+    const RgbImage got = shrink.Take();
+    const RgbImage want = ShrunkByHand(src, f);
+    ASSERT_EQ(got.width, want.width);
+    ASSERT_EQ(got.height, want.height);
+    // Float sums that fall right between two levels may round either way,
+    // never further.
+    int off = 0;
+    for (size_t i = 0; i < got.rgb.size(); ++i) off += std::abs(got.rgb[i] - want.rgb[i]) > 1 ? 100 : got.rgb[i] != want.rgb[i];
+    EXPECT_LE(off, static_cast<int>(got.rgb.size() / 50)) << w << "x" << h << " by " << f;
+  }
+  // Every plain colour stays itself.
+  conv::RowShrinker flat(256, 4, 4);
+  std::vector<uint8_t> row(256 * 3);
+  for (int x = 0; x < 256; ++x) row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = uint8_t(x / 4 * 4 + 1);
+  for (int y = 0; y < 4; ++y) flat.AddRow(row.data());
+  const RgbImage grey = flat.Take();
+  for (int x = 0; x < 64; ++x) EXPECT_EQ(grey.At(x, 0)[0], x * 4 + 1);
+}
+
+TEST(ConvertDecode, LargePicturesComeShrunkToTwiceTheirPlaceOnTheScreen) {
+  // A smooth picture with fine lines, 2048 x 1536 and 2000 x 1500: fitted to
+  // 256 x 212 each takes 256 x 192, so a JPEG comes at a quarter (the DCT's
+  // 1/8 would leave less than twice that), a PNG at a third; without a
+  // target, at full size. The screen picture made from either is close to
+  // the one made from the whole.
+  for (auto [kind, w, h, sw, sh] : {std::tuple{conv::FileKind::kJpeg, 2048, 1536, 512, 384},
+                                    std::tuple{conv::FileKind::kPng, 2000, 1500, 667, 500}}) {
+    const RgbImage src = Canvas(w, h, [](int x, int y) {
+      return std::array<uint8_t, 3>{uint8_t(x / 8), uint8_t(y / 6), uint8_t(x % 97 == 0 ? 255 : 40)};
+    });
+    std::vector<uint8_t> file;
+    auto append = [](void* out, void* data, int size) {
+      auto* v = static_cast<std::vector<uint8_t>*>(out);
+      v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    if (kind == conv::FileKind::kJpeg)
+      ASSERT_TRUE(stbi_write_jpg_to_func(append, &file, w, h, 3, src.rgb.data(), 95));
+    else
+      ASSERT_TRUE(stbi_write_png_to_func(append, &file, w, h, 3, src.rgb.data(), w * 3));
+    const conv::ScreenTarget target{212, conv::FitMode::kFit, conv::AspectMode::kSquare};
+    conv::SourcePicture whole, shrunk;
+    std::string error;
+    ASSERT_TRUE(conv::DecodePicture(kind, file.data(), file.size(), whole, error)) << error;
+    ASSERT_TRUE(conv::DecodePicture(kind, file.data(), file.size(), shrunk, error, &target)) << error;
+    EXPECT_EQ(whole.rgb.width, w);
+    EXPECT_EQ(whole.rgb.height, h);
+    EXPECT_EQ(shrunk.rgb.width, sw);
+    EXPECT_EQ(shrunk.rgb.height, sh);
+    const RgbImage a = conv::FitToScreen(whole.rgb, 212, target.fit, target.aspect);
+    const RgbImage b = conv::FitToScreen(shrunk.rgb, 212, target.fit, target.aspect);
+    double diff = 0;
+    for (size_t i = 0; i < a.rgb.size(); ++i) diff += std::abs(a.rgb[i] - b.rgb[i]);
+    EXPECT_LT(diff / static_cast<double>(a.rgb.size()), 1.5) << "mean difference of a component";
+  }
+  // The factor for each way of fitting: twice the screen size kept.
+  const conv::ScreenTarget fill{212, conv::FitMode::kFill, conv::AspectMode::kSquare};
+  const conv::ScreenTarget stretch{256, conv::FitMode::kStretch, conv::AspectMode::kMsx};
+  EXPECT_EQ(conv::ShrinkFactor(4000, 3000, fill, 64, false), 7);  // 283 x 212 on the screen
+  EXPECT_EQ(conv::ShrinkFactor(4000, 3000, fill, 8, true), 4);
+  EXPECT_EQ(conv::ShrinkFactor(4000, 3000, stretch, 64, false), 5);  // 256 x 256
+  EXPECT_EQ(conv::ShrinkFactor(511, 423, fill, 64, false), 1);
+}

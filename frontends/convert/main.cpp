@@ -110,12 +110,16 @@ bool ConvertOne(const Context& ctx, const std::string& input, const std::string&
   std::string why;
   conv::SourcePicture source;
   std::vector<std::string> sources;
+  // A large picture may come shrunk to about twice its size on the screen.
+  // (Unless asked, a 256 x 256 picture keeps 256 lines: one that size is
+  // never shrunk for 212.)
+  const conv::ScreenTarget target{o.lines == 256 ? 256 : 212, o.fit, o.aspect};
   if (o.from_openmsx) {
     if (!TakeFromOpenMsx(o, source, error)) return false;
   } else if (!convert_tool::ReadWholeFile(input, data, why)) {
     error = input + ": cannot read: " + why;
     return false;
-  } else if (!conv::DecodePicture(in_kind, data.data(), data.size(), source, why)) {
+  } else if (!conv::DecodePicture(in_kind, data.data(), data.size(), source, why, &target)) {
     error = input + ": " + why;
     return false;
   } else {
