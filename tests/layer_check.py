@@ -9,6 +9,13 @@ circle; a header and its source count as one unit, so a.cpp including b.h
 while b.cpp includes a.h is a circle (in platform/ only the headers count,
 see HEADER_CIRCLES_ONLY).
 
+Both forms of include are read: "..." and <...>; an include in angle
+brackets counts as one of the project's own when its first folder is a
+folder at the top of the tree (<panels/cursor.h>), and is then held to the
+same rules. A file is named by its path from the top of the tree: a path
+through "." or ".." (which the build's include roots would follow out of a
+room) is a fault.
+
 Usage: layer_check.py [SOURCE_DIR]   (default: the folder above this script)
 Prints one line per fault, FILE:LINE first, and exits 1 if there is any.
 """
@@ -45,7 +52,7 @@ NO_MACHINE = {"convert"}
 # only the headers may not include each other in a circle.
 HEADER_CIRCLES_ONLY = {"platform"}
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 SOURCE_EXT = (".h", ".cpp")
 
 
@@ -64,6 +71,19 @@ def room_of(path, rooms):
         if path.startswith(room + "/") and (best is None or len(room) > len(best)):
             best = room
     return best
+
+
+def own_angle_include(target, root):
+    """Whether <target> names a file of the project: its first folder is a
+    folder at the top of the tree (<panels/cursor.h>, not <gtest/gtest.h>)."""
+    first, slash, _ = target.partition("/")
+    return bool(slash) and first not in ("", ".", "..") and os.path.isdir(os.path.join(root, first))
+
+
+def plain_path(target):
+    """A path from the top of the tree without "." or ".." steps."""
+    parts = target.split("/")
+    return all(part not in ("", ".", "..") for part in parts)
 
 
 def unit_of(path):
@@ -153,39 +173,50 @@ def check(root):
                     m = INCLUDE.match(text)
                     if not m:
                         continue
-                    target = m.group(1)
+                    if m.group(1) is not None:
+                        target = m.group(1)
+                        shown = f'"{target}"'
+                    else:
+                        target = m.group(2)
+                        if not own_angle_include(target, root):
+                            continue  # a system or library header
+                        shown = f"<{target}>"
                     where = f"{path}:{number}"
+                    if not plain_path(target):
+                        faults.append(f"{where}: includes {shown}: a path through \".\" or \"..\"; "
+                                      f"name the file from the top of the tree")
+                        continue
                     target_room = room_of(target, rooms)
                     if target_room is None:
-                        faults.append(f"{where}: includes \"{target}\", which is in no layer")
+                        faults.append(f"{where}: includes {shown}, which is in no layer")
                         continue
                     if not os.path.isfile(os.path.join(root, target)):
-                        faults.append(f"{where}: includes \"{target}\", which does not exist")
+                        faults.append(f"{where}: includes {shown}, which does not exist")
                         continue
                     mine, theirs = rooms[room], rooms[target_room]
                     if target_room != room and theirs >= mine:
                         way = "a higher layer" if theirs > mine else "another room of the same layer"
-                        faults.append(f"{where}: includes \"{target}\": {target_room}/ (layer {theirs}) is "
+                        faults.append(f"{where}: includes {shown}: {target_room}/ (layer {theirs}) is "
                                       f"{way} than {room}/ (layer {mine})")
                         continue
                     if room in PROGRAM and target_room == "platform" and target not in PROGRAM_SEES:
-                        faults.append(f"{where}: includes \"{target}\": the program reaches the PC only "
+                        faults.append(f"{where}: includes {shown}: the program reaches the PC only "
                                       f"through {' and '.join(sorted(PROGRAM_SEES))}")
                         continue
                     if room in NO_MACHINE and target_room == "platform":
-                        faults.append(f"{where}: includes \"{target}\": {room}/ works without the machine")
+                        faults.append(f"{where}: includes {shown}: {room}/ works without the machine")
                         continue
                     if room in HEADER_CIRCLES_ONLY and not path.endswith(".h"):
                         continue
                     a, b = unit_of(path), unit_of(target)
                     if a != b:
-                        edges.setdefault(a, {}).setdefault(b, (path, number, target))
+                        edges.setdefault(a, {}).setdefault(b, (path, number, shown))
     for component in find_circles(edges):
         walk = circle_path(component, edges)
         steps = []
         for a, b in zip(walk, walk[1:]):
-            path, number, target = edges[a][b]
-            steps.append(f"{path}:{number} includes \"{target}\"")
+            path, number, shown = edges[a][b]
+            steps.append(f"{path}:{number} includes {shown}")
         faults.append(f"{walk[0]}: circle of includes: " + "; ".join(steps))
     return faults
 

@@ -61,6 +61,18 @@ class LayerCheckTest(unittest.TestCase):
                                    "panels/coord.cpp": '#include "panels/cursor.h"\n',
                                    "panels/cursor.cpp": '#include "panels/coord.h"\n'},
              "panels/coord: circle", "panels/cursor.cpp:1 includes \"panels/coord.h\""),
+            ("upwards in angle brackets", {"drawing/ellipse.cpp": '#include <vector>\n#include <panels/cursor.h>\n'},
+             "drawing/ellipse.cpp:2:", "higher layer"),
+            ("the program past bus.h in angle brackets", {"display/crtc.cpp": "#include <platform/machine.h>\n"},
+             "display/crtc.cpp:1:", "only through"),
+            ("a missing file in angle brackets", {"panels/menu.cpp": "#include <panels/gone.h>\n"},
+             "panels/menu.cpp:1:", "does not exist"),
+            ("a path through ..", {"drawing/ellipse.cpp": '#include "display/../panels/cursor.h"\n'},
+             "drawing/ellipse.cpp:1:", '".."'),
+            ("a path out of the room", {"drawing/ellipse.cpp": '#include "../panels/cursor.h"\n'},
+             "drawing/ellipse.cpp:1:", '".."'),
+            ("a name without its room", {"drawing/ellipse.cpp": '#include "primitives.h"\n'},
+             "drawing/ellipse.cpp:1:", "in no layer"),
             ("a circle of platform headers", {"platform/a.h": '#include "platform/b.h"\n',
                                               "platform/b.h": '#include "platform/a.h"\n'},
              "platform/a: circle", "platform/b.h:1"),
@@ -71,6 +83,11 @@ class LayerCheckTest(unittest.TestCase):
                 self.assertEqual(len(faults), 1, faults)
                 self.assertTrue(faults[0].startswith(where), faults[0])
                 self.assertIn(why, faults[0])
+
+    def test_angle_brackets_of_other_libraries_and_downwards_pass(self):
+        self.assertEqual(self.faults({"drawing/ellipse.cpp": "#include <vector>\n#include <gtest/gtest.h>\n"
+                                                             "#include <SDL.h>\n#include <sys/stat.h>\n"
+                                                             "#include <display/pages.h>\n"}), [])
 
     def test_platform_sources_may_reach_back_to_the_machine(self):
         # A device's source includes the machine that holds the device.

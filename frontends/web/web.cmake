@@ -7,7 +7,10 @@ add_executable(piq-web ${WEB_SOURCES}
   ${CMAKE_SOURCE_DIR}/frontends/common/button_hold.cpp
   ${CMAKE_SOURCE_DIR}/frontends/common/cp437.cpp
   ${CMAKE_SOURCE_DIR}/frontends/common/view.cpp)
-target_link_libraries(piq-web PRIVATE piqprog)
+piq_room_root(WEB_ROOT frontends/web)
+piq_room_root(FRONT_ROOT frontends/common)
+target_include_directories(piq-web PRIVATE ${WEB_ROOT} ${FRONT_ROOT})
+target_link_libraries(piq-web PRIVATE piqshell piqmachine)
 # index.html, index.js and index.wasm: the page is served as the folder.
 set_target_properties(piq-web PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 target_link_options(piq-web PRIVATE
