@@ -5,8 +5,10 @@
 # piq-convert --openmsx and openMSX's own screenshot compared by colour
 # level, the CPU parked, the picture taken back byte for byte, a converted
 # photo as piq-convert writes it, no openMSX, a machine in another mode, a
-# machine that is no MSX2. Skipped, saying so, when openMSX or C-BIOS is not
-# installed. Args: BUILD_DIR SOURCE_DIR.
+# machine that is no MSX2; then F12 in piq's window under Xvfb: page 2 of
+# the editor on the MSX, and F12 refused on an MSX1 and with no openMSX.
+# Skipped, saying so, when openMSX or C-BIOS is not installed (the F12 part
+# when Xvfb is not). Args: BUILD_DIR SOURCE_DIR.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib/e2e.sh"
 e2e_start openmsx "${1:-}"
@@ -172,6 +174,7 @@ refused(["grid.ge5", "--openmsx"], "openMSX runs C-BIOS_MSX1, an MSX, not an MSX
 refused(["--from-openmsx", "-o", "msx1.ge5"], "not an MSX2")
 check(omsx("binary encode hex [debug read_block VRAM 0 16384]") == before, "the MSX1's video memory changed")
 omsx("set pause off")
+omsx("machine C-BIOS_MSX2")
 omsx.close()
 
 for f in fails:
@@ -180,4 +183,88 @@ sys.exit(1 if fails else 0)
 PY
 status=$?
 ((status == 0)) || { sed 's/^/  openMSX: /' "$omx/log" | tail -5; exit 1; }
-echo "openMSX: shown, taken back, refusals all right"
+
+# F12 in piq's window sends the picture shown: the editor at its start,
+# taken back from openMSX, agrees with page 2 as piq-script shows it at the
+# same moment wherever that shows one of the picture's colours (the cursor
+# and the colour window's frames are interface colours, taken to the
+# nearest).
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "SKIP: Xvfb or xdotool is not installed; F12 in the window did not run"
+  echo "openMSX: shown, taken back, refusals all right"
+  exit 0
+fi
+[[ -x $BUILD/piq && -x $BIN ]] || { echo "FAIL: piq or piq-script not built in $BUILD"; exit 1; }
+program_dir
+need_artwork
+sock=$(echo "$omx"/tmp/openmsx-*/socket."$omx_pid")
+omsx() { "$PY" "$E2E_LIB/openmsx_control.py" "$sock" "$@"; }
+printf 'frames 1\nkey enter\nframes 600\npage 2 expect_start.png\n' >"$tmp/expect.txt"
+(cd "$tmp" && PIQ_PROGRAM_DIR=$prog timeout 60 "$BIN" expect.txt >/dev/null 2>"$tmp/script.err") ||
+  { echo "FAIL: piq-script: $(cat "$tmp/script.err")"; exit 1; }
+start_xvfb -noreset || { echo "FAIL: $xvfb_error"; exit 1; }
+(cd "$tmp" && export PIQ_PROGRAM_DIR="$prog" PIQ_SCALE=1 TMPDIR="$omx/tmp" && unset PIQ_OPENMSX &&
+   exec "$BUILD/piq" </dev/null >"$tmp/piq.out" 2>"$tmp/piq.err") &
+piq_pid=$!
+win=
+for _ in $(seq 150); do
+  win=$(xdotool search --name '^Piq\+' 2>/dev/null | head -n 1)
+  [[ -n $win ]] && break
+  kill -0 "$piq_pid" 2>/dev/null || { echo "FAIL: piq ended before its window opened"; exit 1; }
+  sleep 0.1
+done
+[[ -n $win ]] || { echo "FAIL: no piq window within 15 s"; exit 1; }
+xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+
+# piq_says TEXT: piq's stderr has a line with TEXT within 10 s.
+piq_says() {
+  for _ in $(seq 100); do
+    grep -qF "$1" "$tmp/piq.err" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The editor takes a few seconds to start: F12 until the picture is there.
+sent=
+for _ in $(seq 60); do
+  : >"$tmp/piq.err"
+  xdotool key F12
+  piq_says "piq: F12: " || continue
+  (cd "$tmp" && TMPDIR="$omx/tmp" "$CONV" --from-openmsx -o "$tmp/f12.png" --force >/dev/null 2>&1) || continue
+  verdict=$("$PY" - "$tmp/f12.png" "$tmp/expect_start.png" <<'P'
+import sys
+from PIL import Image
+got = Image.open(sys.argv[1])
+pal = got.getpalette()[:48]
+colours = {tuple(pal[3 * i:3 * i + 3]) for i in range(16)}
+got, want = got.convert("RGB").load(), Image.open(sys.argv[2]).convert("RGB").load()
+compared = [(x, y) for y in range(212) for x in range(256) if want[x, y] in colours]
+wrong = [p for p in compared if got[p] != want[p]]
+print("same" if len(compared) > 0.9 * 256 * 212 and not wrong else f"{len(wrong)} of {len(compared)} differ")
+P
+)
+  [[ $verdict == same ]] && { sent=yes; break; }
+  sleep 0.3
+done
+[[ -n $sent ]] || fail "F12: the picture on openMSX never matched piq-script's start ($verdict)"
+grep -qxF "piq: F12: the picture shown is on openMSX (palette 1)" "$tmp/piq.err" ||
+  fail "F12: piq said: $(cat "$tmp/piq.err")"
+[[ $(xdotool getwindowname "$win") == *"F12: the picture shown is on openMSX (palette 1)"* ]] ||
+  fail "F12: the title is $(xdotool getwindowname "$win")"
+
+# Refused on an MSX1, then with no openMSX at all: one line each, piq runs on.
+omsx "machine C-BIOS_MSX1" >/dev/null
+: >"$tmp/piq.err"
+xdotool key F12
+piq_says "piq: F12: not sent to openMSX: openMSX runs C-BIOS_MSX1, an MSX, not an MSX2" ||
+  fail "F12 on an MSX1: piq said: $(cat "$tmp/piq.err")"
+kill "$omx_pid"
+wait "$omx_pid" 2>/dev/null
+omx_pid=
+: >"$tmp/piq.err"
+xdotool key F12
+piq_says "piq: F12: not sent to openMSX: no openMSX is running (no socket in $omx/tmp/openmsx-" ||
+  fail "F12 without openMSX: piq said: $(cat "$tmp/piq.err")"
+[[ $(wc -l <"$tmp/piq.err") == 1 ]] || fail "F12 without openMSX: more than one line: $(cat "$tmp/piq.err")"
+kill -0 "$piq_pid" 2>/dev/null || fail "piq ended after F12"
+end_report "openMSX: shown, taken back, refusals, F12 in the window all right"

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "frontends/common/cp437.h"
+#include "frontends/sdl/openmsx_key.h"
 #include "frontends/sdl/sdl_keys.h"
 #include "frontends/sdl/terminal.h"
 #include "platform/machine.h"
@@ -80,8 +81,16 @@ void SdlHost::OpenWindow() {
 
 void SdlHost::UpdateTitle() {
   if (!window_) return;
-  SDL_SetWindowTitle(window_, captured_ ? "Piq+ - mouse captured (Ctrl+F10 releases it)"
-                                        : "Piq+ - click into the window to capture the mouse");
+  std::string title = captured_ ? "Piq+ - mouse captured (Ctrl+F10 releases it)"
+                                : "Piq+ - click into the window to capture the mouse";
+  if (!openmsx_line_.empty()) title += " - " + openmsx_line_;
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlHost::SendToOpenMsx(pc::Machine& m) {
+  openmsx_line_ = SendShownPictureToOpenMsx(m.vga);
+  std::fprintf(stderr, "piq: %s\n", openmsx_line_.c_str());
+  UpdateTitle();
 }
 
 void SdlHost::Capture(pc::Machine& m, bool on) {
@@ -111,6 +120,10 @@ void SdlHost::HandleKey(pc::Machine& m, const SDL_KeyboardEvent& k) {
   // Host hotkeys never reach the program.
   if (sc == SDL_SCANCODE_F10 && (mod & KMOD_CTRL)) {
     if (k.repeat == 0) Capture(m, false);
+    return;
+  }
+  if (sc == SDL_SCANCODE_F12) {
+    if (k.repeat == 0) SendToOpenMsx(m);
     return;
   }
   if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (mod & KMOD_ALT)) {

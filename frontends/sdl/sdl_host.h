@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "frontends/common/button_hold.h"
@@ -38,6 +39,9 @@ class SdlHost : public pc::Host {
   void Capture(pc::Machine& m, bool on);
   void CloseRequested(pc::Machine& m);
   void UpdateTitle();
+  // F12: the picture shown onto a running openMSX; the outcome's line on
+  // stderr and in the title.
+  void SendToOpenMsx(pc::Machine& m);
   // Sleeps until real time has caught up with the virtual clock.
   void Pace(pc::Machine& m);
 
@@ -63,6 +67,7 @@ class SdlHost : public pc::Host {
   uint64_t anchor_virtual_ = 0;
   Clock::time_point last_pump_;
   CloseRequests close_;
+  std::string openmsx_line_;
 };
 
 }  // namespace front

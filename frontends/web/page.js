@@ -307,6 +307,13 @@
     const t = e.target;
     if (!captured && t && t !== canvas && /^(INPUT|SELECT|BUTTON|TEXTAREA)$/.test(t.tagName)) return;
     if (e.code === 'F10' && e.ctrlKey) { e.preventDefault(); release(); return; }
+    // piq sends the picture shown to a running openMSX on F12; a page
+    // cannot open the emulator's socket.
+    if (e.code === 'F12') {
+      e.preventDefault();
+      setStatus('F12 sends the picture to openMSX in piq, the desktop program: this page has no socket to reach openMSX with.');
+      return;
+    }
     if ((e.code === 'Enter' || e.code === 'NumpadEnter') && e.altKey) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();

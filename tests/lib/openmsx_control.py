@@ -68,3 +68,12 @@ class Control:
             if time.monotonic() > deadline:
                 raise OpenMsxError(f"openMSX ran no {n} frames in {seconds} s")
             time.sleep(0.02)
+
+
+if __name__ == "__main__":
+    # openmsx_control.py SOCKET TCL...: each command's reply on a line.
+    import sys
+    c = Control(sys.argv[1])
+    for tcl in sys.argv[2:]:
+        print(c(tcl))
+    c.close()

@@ -299,6 +299,10 @@ try:
         ActionChains(driver).key_down(Keys.CONTROL).send_keys(Keys.F10).key_up(Keys.CONTROL).perform()
         wait_for("return !Module.piqPage.stats().captured && !document.pointerLockElement",
                  "the mouse released by Ctrl+F10", 5)
+        # F12, which sends the picture to openMSX in piq, says why it cannot here.
+        ActionChains(driver).send_keys(Keys.F12).perform()
+        wait_for("return document.getElementById('status').textContent.includes('this page has no socket')",
+                 "the page's word on F12", 5)
         driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
         js("const s = document.getElementById('files'); s.focus(); s.value = 'WEB1.GE5';")
         check(js("return document.getElementById('files').value") == "WEB1.GE5",
