@@ -2,8 +2,9 @@
 # Builds Piq+ for the browser (Emscripten, in build-web/) and serves the page
 # on http://127.0.0.1:8000/ (PIQ_WEB_PORT=N for another port). Run as root,
 # it first installs the Debian packages the build needs that are missing.
-# ./run-web.sh --build-only only builds; the page is static (index.html,
-# index.js, index.wasm) and can be put on any web server.
+# ./run-web.sh --build-only only builds; the page is static (build-web/page/:
+# index.html, index.js, index.wasm, nothing else) and can be put on any web
+# server. Only that folder is served.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,7 +26,7 @@ source scripts/packages.sh
 ensure_packages run-web.sh "${web_build_packages[@]}" || true
 
 scripts/build-web.sh build-web
-echo "run-web.sh: the page is in build-web/ ($(du -cb build-web/index.html build-web/index.js build-web/index.wasm | tail -n 1 | cut -f1) bytes)"
+echo "run-web.sh: the page is in build-web/page/ ($(du -cb build-web/page/* | tail -n 1 | cut -f1) bytes)"
 ((build_only)) && exit 0
 echo "run-web.sh: Piq+ is on http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/page

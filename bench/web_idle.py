@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The web page's idle cost and frame rate in headless Chromium: serves
-PAGE_DIR (default build-web, made by ./run-web.sh --build-only) on a free
+PAGE_DIR (default build-web/page, made by ./run-web.sh --build-only) on a free
 port of 127.0.0.1, passes the key wait, captures the mouse, lets the
 start-up finish, then reads over SECONDS (default 10) of wall time
 
@@ -22,7 +22,7 @@ import tempfile
 import threading
 import time
 
-PAGE = sys.argv[1] if len(sys.argv) > 1 else "build-web"
+PAGE = sys.argv[1] if len(sys.argv) > 1 else "build-web/page"
 SECONDS = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
 TARGET = 5.0  # per cent of one core, the idle renderer
 

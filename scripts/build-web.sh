@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# scripts/build-web.sh DIR: builds the web page with Emscripten into DIR
-# (index.html, index.js, index.wasm: copy the three to any web server).
+# scripts/build-web.sh DIR: builds the web page with Emscripten in DIR; the
+# page is DIR/page/ (index.html, index.js, index.wasm: copy the folder to any
+# web server).
 # Used by run-web.sh and the browser test. Exits 3 when emcc is missing.
 set -euo pipefail
 dir=${1:?usage: scripts/build-web.sh DIR}

@@ -69,13 +69,21 @@ EMSCRIPTEN_KEEPALIVE void piq_motion(int dx, int dy, int shown_w, int shown_h) {
   if (g_host) g_host->QueueMotion(dx, dy, shown_w, shown_h);
 }
 
+// Without Pointer Lock: the pointer over screen pixel (x, y); lost = 1 when
+// it has just come back over the screen.
+EMSCRIPTEN_KEEPALIVE void piq_pointer(int x, int y, int lost) {
+  if (g_host) g_host->QueuePointer(x, y, lost != 0);
+}
+
 // button: 0 left, 1 right, 2 middle (the mouse driver's numbering).
 EMSCRIPTEN_KEEPALIVE void piq_button(int button, int down) {
   if (g_host) g_host->QueueButton(button, down != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE void piq_capture(int on) {
-  if (g_host) g_host->SetCaptured(on != 0);
+// 0 free, 1 Pointer Lock (relative motion), 2 without the lock (the cursor
+// follows the pointer).
+EMSCRIPTEN_KEEPALIVE void piq_capture(int how) {
+  if (g_host && how >= 0 && how <= 2) g_host->SetCaptured(static_cast<front::WebHost::Capture>(how));
 }
 
 EMSCRIPTEN_KEEPALIVE void piq_redraw() {

@@ -11,14 +11,16 @@ piq_room_root(WEB_ROOT frontends/web)
 piq_room_root(FRONT_ROOT frontends/common)
 target_include_directories(piq-web PRIVATE ${WEB_ROOT} ${FRONT_ROOT})
 target_link_libraries(piq-web PRIVATE piqshell piqmachine)
-# index.html, index.js and index.wasm: the page is served as the folder.
-set_target_properties(piq-web PROPERTIES OUTPUT_NAME index SUFFIX ".html")
+# index.html, index.js and index.wasm in page/: the folder holds the page's
+# files and nothing else, and is served as it is.
+set(WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
+set_target_properties(piq-web PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+  RUNTIME_OUTPUT_DIRECTORY ${WEB_PAGE_DIR})
 target_link_options(piq-web PRIVATE
   # The program's waits unwind to the browser and come back.
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sMINIFY_HTML=0
   -sEXPORTED_RUNTIME_METHODS=[]
-  -lidbfs.js
   "SHELL:--shell-file ${WEB_DIR}/shell.html"
   "SHELL:--pre-js ${WEB_DIR}/page.js"
   # The artwork travels inside the page, off drive C: (main.cpp).

@@ -36,23 +36,37 @@ WebHost::WebHost() : frame_(kScreen * kScreen), shown_(kScreen * kScreen), rgba_
 void WebHost::QueueKey(uint16_t bios_code) { events_.push_back({Event::kKey, bios_code, 0}); }
 
 void WebHost::QueueMotion(int dx, int dy, int shown_w, int shown_h) {
-  if (!captured_) return;
+  if (captured_ != kLocked) return;
   const int mx = mickeys_x_.Convert(dx, shown_w > 0 ? shown_w : kScreen, kScreen);
   const int my = mickeys_y_.Convert(dy, shown_h > 0 ? shown_h : kScreen, kScreen);
   if (mx || my) events_.push_back({Event::kMotion, mx, my});
 }
 
-void WebHost::QueueButton(int button, bool down) {
-  if (captured_ && button >= 0 && button < 3) events_.push_back({Event::kButton, button, down ? 1 : 0});
+void WebHost::QueuePointer(int x, int y, bool lost) {
+  if (captured_ == kAbsolute) events_.push_back({Event::kPointer, x, y, lost ? 1 : 0});
 }
 
-void WebHost::SetCaptured(bool on) {
-  if (on == captured_) return;
-  captured_ = on;
+void WebHost::QueueButton(int button, bool down) {
+  if (captured_ != kFree && button >= 0 && button < 3) events_.push_back({Event::kButton, button, down ? 1 : 0});
+}
+
+void WebHost::SetCaptured(Capture how) {
+  if (how == captured_) return;
+  captured_ = how;
   mickeys_x_.Reset();
   mickeys_y_.Reset();
+  steer_.Lose();
   // Buttons held when the pointer leaves would stay down for the program.
-  if (!on) events_.push_back({Event::kUncapture, 0, 0});
+  if (how == kFree) events_.push_back({Event::kUncapture, 0, 0});
+}
+
+void WebHost::Steer(pc::Machine& m) {
+  const pc::VideoMode& mode = m.vga.CurrentMode();
+  const uint32_t per_line = mode.BytesPerLine();
+  const int line = per_line ? static_cast<int>(mode.DisplayAddress(m.vga.LatchedDisplayStart()) / per_line) : 0;
+  const bool pending_zero = m.mouse.PendingX() == 0 && m.mouse.PendingY() == 0;
+  const PointerSteer::Motion d = steer_.Step(line, pending_zero, m.mouse.Buttons() != 0);
+  if (d.dx || d.dy) m.mouse.AddMotion(d.dx, d.dy);
 }
 
 void WebHost::Pump(pc::Machine& m) {
@@ -64,6 +78,10 @@ void WebHost::Pump(pc::Machine& m) {
         break;
       case Event::kMotion:
         m.mouse.AddMotion(e.a, e.b);
+        break;
+      case Event::kPointer:
+        if (e.c) steer_.Lose();
+        steer_.Target(e.a, e.b);
         break;
       case Event::kButton:
         if (buttons_[e.a].Change(e.b != 0)) m.mouse.SetButton(e.a, buttons_[e.a].down());
@@ -78,6 +96,7 @@ void WebHost::Pump(pc::Machine& m) {
     }
   }
   events_.clear();
+  if (captured_ == kAbsolute) Steer(m);
 }
 
 void WebHost::Present(pc::Machine& m, bool force) {
@@ -169,7 +188,7 @@ void WebHost::OnText(pc::Machine&, std::string_view cp437) { page_text(Cp437Text
 void WebHost::OnModeSet(pc::Machine& m, uint8_t mode) {
   graphics_ = mode == 0x13;
   redraw_ = true;
-  if (!graphics_) SetCaptured(false);
+  if (!graphics_) SetCaptured(kFree);
   page_mode(graphics_ ? 1 : 0);
   Pump(m);
 }

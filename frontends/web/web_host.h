@@ -9,6 +9,7 @@
 
 #include "frontends/common/button_hold.h"
 #include "frontends/common/view.h"
+#include "frontends/web/pointer_steer.h"
 #include "platform/host.h"
 
 namespace front {
@@ -23,9 +24,15 @@ class WebHost : public pc::Host {
   // Pointer motion in CSS pixels while the canvas shows the screen's 256
   // pixels across shown_w x shown_h CSS pixels.
   void QueueMotion(int dx, int dy, int shown_w, int shown_h);
+  // Without Pointer Lock: the pointer is on screen pixel (x, y); lost, the
+  // program's cursor is found again first (the pointer came back over the
+  // screen).
+  void QueuePointer(int x, int y, bool lost);
   void QueueButton(int button, bool down);
-  // The page took or lost the pointer (Pointer Lock).
-  void SetCaptured(bool on);
+  // The page took or lost the pointer: kFree, kLocked (Pointer Lock,
+  // relative motion) or kAbsolute (no lock: the cursor follows the pointer).
+  enum Capture : int { kFree = 0, kLocked = 1, kAbsolute = 2 };
+  void SetCaptured(Capture how);
   // The canvas needs drawing again (resized, shown again).
   void Redraw() { redraw_ = true; }
 
@@ -41,11 +48,15 @@ class WebHost : public pc::Host {
 
  private:
   struct Event {
-    enum Kind : uint8_t { kKey, kMotion, kButton, kUncapture } kind;
-    int a = 0, b = 0;  // key: a = code; motion: a, b = mickeys; button: a = button, b = down
+    enum Kind : uint8_t { kKey, kMotion, kPointer, kButton, kUncapture } kind;
+    // key: a = code; motion: a, b = mickeys; pointer: a, b = pixel, c = lost;
+    // button: a = button, b = down
+    int a = 0, b = 0, c = 0;
   };
 
   void Pump(pc::Machine& m);
+  // Without Pointer Lock: the motion that brings the cursor under the pointer.
+  void Steer(pc::Machine& m);
   void Present(pc::Machine& m, bool force);
   // Sleeps until real time has caught up with the virtual clock, and hands
   // the browser a turn at least about once a frame even when behind.
@@ -63,7 +74,8 @@ class WebHost : public pc::Host {
   ButtonHold buttons_[3];
   bool graphics_ = false;
   bool redraw_ = true;
-  bool captured_ = false;
+  Capture captured_ = kFree;
+  PointerSteer steer_;
 
   bool anchored_ = false;
   double anchor_real_ = 0;

@@ -3,17 +3,30 @@ real input events (the DevTools input of the browser: pointer lock, trusted
 clicks and keys). Session one draws a line and a box and saves them as
 WEB1.GE5 through the file window; the page is reloaded, and session two
 loads WEB1.GE5 again. The same steps run through piq-script; the canvas at
-each shot must equal piq-script's picture pixel for pixel (scale 1). Then:
-the saved file downloads byte for byte as piq-script wrote it, a file
-uploaded from the disk lands in the current directory, and the browser
-ending the pointer lock hands the program its Escape.
+each shot must equal piq-script's picture pixel for pixel (scale 1).
+
+Around the sessions: the saved file downloads byte for byte as piq-script
+wrote it, and the keys go back to the picture afterwards; Tab reaches the
+page's controls; a second tab lists the file, puts two files of its own on
+drive C:, and the first tab sees them and keeps them through its reload;
+the files panel renames (with its replace question), deletes, takes a
+dropped file and downloads the whole drive as a ZIP. In session two:
+leaving the tab or the browser ending the pointer lock asks nothing, an
+Escape whose press ended the lock asks the quit question, and without
+Pointer Lock the cursor stands under the pointer. Then: the side bar beside
+the picture at 800 x 600, no request of the page fails, axe-core finds no
+accessibility violation (when it can be had), the page opened as a file
+says why it cannot run, and a browser that refuses storage keeps saying
+that drive C: is not kept.
 
 The page itself (index.html, index.js, index.wasm) must be under 2 MB.
 
-Args: PAGE_DIR PIQ_SCRIPT PROGRAM_DIR TMP. Exit 77 when Chromium cannot start."""
+Args: PAGE_DIR PIQ_SCRIPT PROGRAM_DIR TMP [AXE_JS]. Exit 77 when Chromium
+cannot start."""
 import base64
 import functools
 import http.server
+import inspect
 import io
 import os
 import subprocess
@@ -21,11 +34,13 @@ import sys
 import tempfile
 import threading
 import time
+import zipfile
 
 from PIL import Image, ImageChops
 from piq_e2e import Steps
 
 PAGE, BIN, PROG, TMP = sys.argv[1:5]
+AXE = sys.argv[5] if len(sys.argv) > 5 else ""
 WORK = os.path.join(TMP, "work")
 SKIP = 77
 RATE = 64.5  # frames a second of the program's mode, for time-outs only
@@ -108,7 +123,9 @@ fails = []
 
 def check(cond, msg):
     if not cond:
-        fails.append(msg)
+        # Where: the test's step that failed.
+        steps = [f.function for f in inspect.stack()[1:] if f.filename == __file__ and f.function != "wait_for"]
+        fails.append(f"{msg} (in {' < '.join(steps[:3])})")
     return cond
 
 
@@ -128,8 +145,13 @@ check(size < 2_000_000, f"the page (index.*) is {size} bytes, not under 2 MB")
 
 # --- The expected pictures ----------------------------------------------
 one, two = session_one(), session_two()
-two_escape = Script()
-two_escape.lines = list(two.lines) + ["key escape", "frames 30", "shot escape.png"]
+# Without Pointer Lock the cursor is brought under the pointer: in
+# piq-script, the same place reached by motion.
+POINTER = (200, 142)  # a screen pixel
+two_escape = session_two()
+two_escape.to(POINTER[0], POINTER[1] + two_escape.top, 10)
+two_escape.shot("pointer")
+two_escape.lines += ["key escape", "frames 30", "shot escape.png"]
 env = dict(os.environ, PIQ_PROGRAM_DIR=PROG)
 for name, s in (("one", one), ("two", two_escape)):
     path = os.path.join(TMP, name + ".txt")
@@ -146,15 +168,23 @@ if not check(os.path.exists(ge5_path), "piq-script saved no WEB1.GE5"):
 expected_ge5 = open(ge5_path, "rb").read()
 
 # --- The page on a server of its own -------------------------------------
+failed_requests = []
+
+
 class Quiet(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+    def log_request(self, code="-", size="-"):
+        if not str(code).startswith(("2", "3")):
+            failed_requests.append(f"{self.path}: {code}")
 
 
 handler = functools.partial(Quiet, directory=PAGE)
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
 threading.Thread(target=server.serve_forever, daemon=True).start()
-URL = f"http://127.0.0.1:{server.server_address[1]}/?scale=1"
+BASE = f"http://127.0.0.1:{server.server_address[1]}/"
+URL = BASE + "?scale=1"
 
 # --- Chromium -------------------------------------------------------------
 try:
@@ -163,23 +193,34 @@ try:
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.support import expected_conditions
+    from selenium.webdriver.support.ui import WebDriverWait
 except ImportError as e:
     print(f"SKIP: Selenium cannot be loaded ({e}); the browser test did not run")
     sys.exit(SKIP)
 
 downloads = os.path.join(TMP, "downloads")
 os.makedirs(downloads)
-opts = webdriver.ChromeOptions()
-opts.binary_location = "/usr/bin/chromium"
-args = ["--headless=new", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-        "--disable-component-update", "--disable-sync", "--window-size=900,700",
-        "--user-data-dir=" + tempfile.mkdtemp(dir=TMP, prefix="profile.")]
-if os.geteuid() == 0:
-    args.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
-for a in args:
-    opts.add_argument(a)
+
+
+def chromium(refuse_storage=False):
+    opts = webdriver.ChromeOptions()
+    opts.binary_location = "/usr/bin/chromium"
+    args = ["--headless=new", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+            "--disable-component-update", "--disable-sync", "--window-size=900,700",
+            "--user-data-dir=" + tempfile.mkdtemp(dir=TMP, prefix="profile.")]
+    if os.geteuid() == 0:
+        args.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
+    for a in args:
+        opts.add_argument(a)
+    if refuse_storage:
+        # The user's "block sites from saving data".
+        opts.add_experimental_option("prefs", {"profile.default_content_setting_values.cookies": 2})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
+
+
 try:
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
+    driver = chromium()
 except Exception as e:  # noqa: BLE001 - any failure to start is the same skip
     first = str(e).strip().splitlines()[0] if str(e).strip() else type(e).__name__
     print(f"SKIP: Chromium cannot start here ({first}); the browser test did not run")
@@ -207,6 +248,68 @@ def stats():
     return js("return Module.piqPage.stats()")
 
 
+def on_drive(name):
+    return js("try { return FS.isFile(FS.stat(arguments[0]).mode) } catch (e) { return false }", "/C/" + name)
+
+
+def listed():
+    return js("return Array.from(document.getElementById('files').options).map((o) => o.value)")
+
+
+def store_keys():
+    """The paths drive C:'s store holds, read from IndexedDB itself."""
+    return driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const r = indexedDB.open('/C');
+        r.onerror = () => done(null);
+        r.onsuccess = () => {
+          const t = r.result.transaction(['FILE_DATA'], 'readonly');
+          const q = t.objectStore('FILE_DATA').getAllKeys();
+          q.onsuccess = () => { r.result.close(); done(q.result); };
+        };""")
+
+
+def answer(accept, text=None):
+    """The page's question (confirm or prompt): answered."""
+    alert = WebDriverWait(driver, 10).until(expected_conditions.alert_is_present())
+    if text is not None:
+        alert.send_keys(text)
+    if accept:
+        alert.accept()
+    else:
+        alert.dismiss()
+
+
+def status():
+    return js("return document.getElementById('status').textContent")
+
+
+def focus_on_picture(what):
+    check(js("return document.activeElement === document.getElementById('screen')"),
+          f"after {what}, the keys are not back on the picture "
+          f"(the focus is on {js('return document.activeElement.id')})")
+
+
+def choose(name):
+    js("document.getElementById('files').value = arguments[0];", name)
+    check(js("return document.getElementById('files').value") == name, f"{name} is not in the files list")
+
+
+def put_files(paths):
+    field = driver.find_element(By.ID, "upload-file")
+    js("arguments[0].hidden = false;", field)
+    field.send_keys("\n".join(paths))
+
+
+def downloaded(name):
+    got = os.path.join(downloads, name)
+    for _ in range(200):
+        if os.path.exists(got):
+            return got
+        time.sleep(0.05)
+    return None
+
+
 class Page:
     """Runs script lines in the page with real input: the pointer moves by
     the mickeys of each `move` (one CSS pixel is one mickey at scale 1 and
@@ -215,9 +318,15 @@ class Page:
 
     def __init__(self):
         self.x, self.y = 400, 300
+        self.left = self.top = 0
 
     def mouse(self, kind, **kw):
         driver.execute_cdp_cmd("Input.dispatchMouseEvent", dict(type=kind, x=self.x, y=self.y, **kw))
+
+    def click(self):
+        self.mouse("mouseMoved")
+        self.mouse("mousePressed", button="left", clickCount=1)
+        self.mouse("mouseReleased", button="left", clickCount=1)
 
     def start(self, by_click):
         """The text phase, its key wait (answered by a click on the text or
@@ -235,10 +344,14 @@ class Page:
         rect = js("const r = document.getElementById('screen').getBoundingClientRect();"
                   "return [r.left, r.top, r.width];")
         check(rect[2] == 256, f"the canvas is {rect[2]} CSS pixels wide at scale 1")
-        self.x, self.y = int(rect[0]) + 128, int(rect[1]) + 128
-        self.mouse("mouseMoved")
-        self.mouse("mousePressed", button="left", clickCount=1)
-        self.mouse("mouseReleased", button="left", clickCount=1)
+        self.left, self.top = int(rect[0]), int(rect[1])
+        return self.capture()
+
+    def capture(self, x=128, y=128):
+        """A click on screen pixel (x, y) captures the mouse (the cursor
+        stays where it is)."""
+        self.x, self.y = self.left + x, self.top + y
+        self.click()
         return wait_for("return Module.piqPage.stats().captured", "the mouse captured by a click", 5)
 
     def frames(self, n):
@@ -277,15 +390,213 @@ class Page:
                 return False
         return True
 
-    def compare(self, name):
+    def compare(self, name, want=None):
         got = self.canvas()
         got.save(os.path.join(TMP, "browser_" + name + ".png"))
-        want = Image.open(os.path.join(WORK, name + ".png")).convert("RGB")
+        if want is None:
+            want = Image.open(os.path.join(WORK, name + ".png")).convert("RGB")
         diff = ImageChops.difference(got, want).convert("L")
         n = sum(1 for v in diff.getdata() if v)
-        check(got.size == want.size and n == 0,
-              f"shot {name}: the canvas differs from piq-script's picture in {n} pixels "
-              f"(kept as {TMP}/browser_{name}.png)")
+        return check(got.size == want.size and n == 0,
+                     f"shot {name}: the canvas differs from the picture wanted in {n} pixels "
+                     f"(kept as {TMP}/browser_{name}.png)")
+
+
+def release_mouse():
+    ActionChains(driver).key_down(Keys.CONTROL).send_keys(Keys.F10).key_up(Keys.CONTROL).perform()
+    wait_for("return !Module.piqPage.stats().captured && !document.pointerLockElement",
+             "the mouse released by Ctrl+F10", 5)
+
+
+def keys_and_download():
+    """The download gives the file as the program wrote it, the keys then go
+    back to the picture; Tab reaches the page's controls."""
+    release_mouse()
+    # F12, which sends the picture to openMSX in piq, says why it cannot here.
+    ActionChains(driver).send_keys(Keys.F12).perform()
+    wait_for("return document.getElementById('status').textContent.includes('this page has no socket')",
+             "the page's word on F12", 5)
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+    choose("WEB1.GE5")
+    driver.find_element(By.ID, "download").click()
+    got = downloaded("WEB1.GE5")
+    check(got and open(got, "rb").read() == expected_ge5, "the downloaded WEB1.GE5 is not the file piq-script saved")
+    focus_on_picture("Download")
+    for _ in range(4):
+        ActionChains(driver).send_keys(Keys.TAB).perform()
+    tag = js("const e = document.activeElement; return e.tagName + '#' + e.id")
+    check(tag.split("#")[0] in ("BUTTON", "SELECT", "A"), f"four Tab presses reached {tag}, not a control of the page")
+    ActionChains(driver).key_down(Keys.SHIFT).send_keys(Keys.TAB * 4).key_up(Keys.SHIFT).perform()
+    check(js("return document.activeElement.id") == "screen", "Shift+Tab did not lead back to the picture")
+
+
+def two_tabs(first):
+    """A second tab lists the file the first one saved, puts two files of
+    its own on drive C: and closes; the first tab lists them."""
+    driver.switch_to.new_window("tab")
+    second = driver.current_window_handle
+    driver.get(URL)
+    wait_for("return Module.piqPage && Module.piqPage.stats && "
+             "Array.from(document.getElementById('files').options).some((o) => o.value === 'WEB1.GE5')",
+             "the second tab listing WEB1.GE5")
+    up, note = os.path.join(TMP, "UP.GE5"), os.path.join(TMP, "NOTE.TXT")
+    with open(up, "wb") as f:
+        f.write(expected_ge5)
+    with open(note, "wb") as f:
+        f.write(b"a note\r\n")
+    put_files([up, note])
+    wait_for("return Module.piqPage.stats().stored && FS.readdir('/C').includes('NOTE.TXT') && "
+             "FS.readdir('/C').includes('UP.GE5')", "the second tab's two files stored")
+    driver.close()
+    driver.switch_to.window(first)
+    wait_for("return ['UP.GE5', 'NOTE.TXT'].every((n) => Array.from("
+             "document.getElementById('files').options).some((o) => o.value === n))",
+             "the first tab listing the second tab's files", 10)
+    check(on_drive("UP.GE5") and js("return FS.readFile('/C/UP.GE5').length") == len(expected_ge5),
+          "the first tab does not have the second tab's UP.GE5 whole")
+
+
+def files_panel():
+    """Rename (its replace question refused, then a new name), delete, a
+    refused replace on putting a file, a dropped file, the drive as a ZIP."""
+    choose("NOTE.TXT")
+    driver.find_element(By.ID, "rename").click()
+    answer(True, "up.ge5")
+    answer(False)  # Replace UP.GE5? No.
+    check(on_drive("NOTE.TXT") and js("return FS.readFile('/C/UP.GE5').length") == len(expected_ge5),
+          "refusing to replace UP.GE5 still renamed NOTE.TXT over it")
+    choose("NOTE.TXT")
+    driver.find_element(By.ID, "rename").click()
+    answer(True, "note2.txt")
+    check(on_drive("NOTE2.TXT") and not on_drive("NOTE.TXT"), "NOTE.TXT was not renamed NOTE2.TXT")
+    focus_on_picture("Rename")
+    choose("NOTE2.TXT")
+    driver.find_element(By.ID, "delete").click()
+    answer(True)
+    check(not on_drive("NOTE2.TXT"), "NOTE2.TXT was not deleted")
+    focus_on_picture("Delete")
+    put_files([os.path.join(TMP, "UP.GE5")])
+    answer(False)  # Replace UP.GE5? No.
+    wait_for("return document.getElementById('status').textContent.includes('UP.GE5')", "a word on UP.GE5", 5)
+    check("is now in" not in status(), f"refusing to replace UP.GE5 says: {status()}")
+    js("""const t = new DataTransfer();
+          t.items.add(new File([new Uint8Array([1, 2, 3])], 'DROP.TXT'));
+          document.querySelector('main').dispatchEvent(
+            new DragEvent('drop', { dataTransfer: t, bubbles: true, cancelable: true }));""")
+    wait_for("try { return FS.stat('/C/DROP.TXT').size === 3 } catch (e) { return false }",
+             "the dropped DROP.TXT on drive C:", 10)
+    driver.find_element(By.ID, "download-all").click()
+    got = downloaded("DRIVE-C.ZIP")
+    if check(got, "no DRIVE-C.ZIP downloaded"):
+        time.sleep(0.2)  # the download may still be closing
+        with zipfile.ZipFile(got) as z:
+            check(z.testzip() is None, "DRIVE-C.ZIP fails its own checks")
+            names = set(z.namelist())
+            check({"WEB1.GE5", "UP.GE5", "DROP.TXT"} <= names and "NOTE2.TXT" not in names,
+                  f"DRIVE-C.ZIP holds {sorted(names)}")
+            check(z.read("WEB1.GE5") == expected_ge5, "WEB1.GE5 in DRIVE-C.ZIP is not the file saved")
+    wait_for("return Module.piqPage.stats().stored", "drive C: stored after the files panel", 10)
+    keys = set(store_keys() or [])
+    check({"/C/WEB1.GE5", "/C/UP.GE5", "/C/DROP.TXT"} <= keys and not keys & {"/C/NOTE.TXT", "/C/NOTE2.TXT"},
+          f"the store holds {sorted(keys)}")
+
+
+def leaving_asks_nothing(page):
+    """Leaving the tab with the mouse captured, and the browser ending the
+    lock by itself, change nothing on the screen."""
+    before = page.canvas()
+    first = driver.current_window_handle
+    driver.switch_to.new_window("tab")
+    driver.close()
+    driver.switch_to.window(first)
+    page.frames(30)
+    page.compare("left_and_back", before)
+    check(not stats()["captured"], "the mouse is still captured after leaving the tab")
+    page.capture()
+    js("document.exitPointerLock();")
+    wait_for("return !Module.piqPage.stats().captured", "the mouse let go when the lock ended", 5)
+    page.frames(30)
+    page.compare("lock_taken", before)
+
+
+def without_lock(page):
+    """No Pointer Lock: the cursor stands under the pointer, and the page
+    says the mouse is not captured."""
+    js("document.getElementById('screen').requestPointerLock = undefined;")
+    page.x, page.y = page.left + POINTER[0], page.top + POINTER[1]
+    page.click()
+    wait_for("return Module.piqPage.stats().absolute", "the cursor following the pointer", 5)
+    page.frames(10)
+    page.compare("pointer")
+    check("not captured" in status(), f"without the lock the page says: {status()}")
+    release_mouse()
+    js("delete document.getElementById('screen').requestPointerLock;")
+
+
+def escape_ended_the_lock(page):
+    """The browser ends the lock on the user's Escape and keeps the press;
+    its release reaches the page: the program gets its Escape."""
+    page.capture()
+    js("document.exitPointerLock();")
+    wait_for("return !Module.piqPage.stats().captured", "the mouse let go when the lock ended", 5)
+    driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Escape", "code": "Escape",
+                                                      "windowsVirtualKeyCode": 27})
+    page.frames(30)
+    page.compare("escape")
+
+
+def layout_and_accessibility():
+    driver.get(BASE)  # the scale the page chooses
+    wait_for("return document.getElementById('text').textContent.includes('ANYKEY')", "the page started again")
+    ActionChains(driver).send_keys(Keys.RETURN).perform()
+    wait_for("return Module.piqPage.stats().graphics", "the graphics after the key")
+    js("document.getElementById('upload-file').hidden = true;")  # shown by put_files
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 800, "height": 600, "deviceScaleFactor": 1, "mobile": False})
+    wait_for("return innerWidth === 800 && innerHeight === 600 && "
+             "document.getElementById('screen').getBoundingClientRect().width === 512",
+             "the page at 800 x 600 with the picture at scale 2", 5)
+    side = js("const a = document.querySelector('aside').getBoundingClientRect(),"
+              " s = document.getElementById('screen-box').getBoundingClientRect();"
+              "return [a.left, a.top, s.right, s.top, s.width, innerWidth, innerHeight];")
+    check(side[0] >= side[2] and abs(side[1] - side[3]) < 2 and side[4] >= 512,
+          f"at {side[5]} x {side[6]} the side bar is not beside a picture of scale 2: {side}")
+    if not AXE:
+        print("SKIP: axe-core is not at hand; the accessibility check did not run")
+        return
+    js(open(AXE).read())
+    result = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        axe.run(document, { resultTypes: ['violations'] }).then(
+          (r) => done(r.violations.map((v) => v.id + ': ' + v.help + ' ' +
+                                       v.nodes.map((n) => n.target.join(' ')).join(', '))),
+          (e) => done(['axe failed: ' + e]));""")
+    for v in result:
+        check(False, f"axe-core: {v}")
+
+
+def opened_as_file():
+    driver.get("file://" + os.path.abspath(os.path.join(PAGE, "index.html")))
+    wait_for("return document.getElementById('status').textContent.includes('Opened as a file')",
+             "the page opened as a file saying so", 10)
+
+
+def storage_refused():
+    """Storage refused: the warning that drive C: is not kept stays through
+    the start, and a file put on the drive says it is not kept."""
+    global driver
+    driver = chromium(refuse_storage=True)
+    driver.get(URL)
+    warning = ("const w = document.getElementById('drive-warning');"
+               "return !w.hidden && w.offsetHeight > 0 && w.textContent.includes('Drive C: is not kept');")
+    wait_for("return document.getElementById('text').textContent.includes('ANYKEY')", "the start without storage")
+    check(js(warning), "no warning that drive C: is not kept")
+    ActionChains(driver).send_keys(Keys.RETURN).perform()
+    wait_for("return Module.piqPage.stats().graphics", "the graphics without storage")
+    put_files([os.path.join(TMP, "UP.GE5")])
+    wait_for("return document.getElementById('status').textContent.includes('UP.GE5')", "a word on UP.GE5", 5)
+    check("not kept" in status(), f"a file put on drive C: without storage says: {status()}")
+    check(js(warning) and not stats()["kept"], "the warning that drive C: is not kept went away")
 
 
 try:
@@ -294,54 +605,30 @@ try:
     if page.start(by_click=True) and page.run(one.lines):
         # The picture went into the browser's store before the reload.
         wait_for("return Module.piqPage.stats().stored", "drive C: stored after the save", 10)
-        # Ctrl+F10 gives the pointer back to the page; the download button
-        # then gives the file as the program wrote it.
-        ActionChains(driver).key_down(Keys.CONTROL).send_keys(Keys.F10).key_up(Keys.CONTROL).perform()
-        wait_for("return !Module.piqPage.stats().captured && !document.pointerLockElement",
-                 "the mouse released by Ctrl+F10", 5)
-        # F12, which sends the picture to openMSX in piq, says why it cannot here.
-        ActionChains(driver).send_keys(Keys.F12).perform()
-        wait_for("return document.getElementById('status').textContent.includes('this page has no socket')",
-                 "the page's word on F12", 5)
-        driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
-        js("const s = document.getElementById('files'); s.focus(); s.value = 'WEB1.GE5';")
-        check(js("return document.getElementById('files').value") == "WEB1.GE5",
-              "WEB1.GE5 is not in the download list")
-        driver.find_element(By.ID, "download").click()
-        got = os.path.join(downloads, "WEB1.GE5")
-        for _ in range(200):
-            if os.path.exists(got):
-                break
-            time.sleep(0.05)
-        check(os.path.exists(got) and open(got, "rb").read() == expected_ge5,
-              "the downloaded WEB1.GE5 is not the file piq-script saved")
+        keys_and_download()
+        two_tabs(driver.current_window_handle)
+        files_panel()
 
     # Session two: the page reloaded, drive C: read back from the store.
     if not fails and page.start(by_click=False):
-        check(js("return FS.readdir('/C').includes('WEB1.GE5')"), "WEB1.GE5 did not outlive the reload")
+        for name in ("WEB1.GE5", "UP.GE5", "DROP.TXT"):
+            check(on_drive(name), f"{name} did not outlive the reload")
         if page.run(two.lines):
-            # A file from the disk into the current directory.
-            upload = os.path.join(TMP, "UP.GE5")
-            with open(upload, "wb") as f:
-                f.write(expected_ge5)
-            field = driver.find_element(By.ID, "upload-file")
-            js("arguments[0].hidden = false;", field)
-            field.send_keys(upload)
-            wait_for("try { return FS.stat('/C/UP.GE5').size === %d } catch (e) { return false }"
-                     % len(expected_ge5), "the uploaded UP.GE5 on drive C:", 10)
-            # The browser ends the pointer lock, as Escape does: the program
-            # gets the Escape (its quit question).
-            js("document.exitPointerLock();")
-            page.frames(30)
-            page.compare("escape")
-            s = stats()
-            check(not s["captured"], "the mouse is still captured after the lock ended")
+            leaving_asks_nothing(page)
+            without_lock(page)
+            escape_ended_the_lock(page)
     # The frame rate of the running program, for the record.
-    r0, t0 = stats()["retraces"], time.time()
-    time.sleep(2)
-    rate = (stats()["retraces"] - r0) / (time.time() - t0)
-    print(f"frame rate in the browser: {rate:.1f} retraces a second")
+    if not fails:
+        r0, t0 = stats()["retraces"], time.time()
+        time.sleep(1)
+        rate = (stats()["retraces"] - r0) / (time.time() - t0)
+        print(f"frame rate in the browser: {rate:.1f} retraces a second")
+        layout_and_accessibility()
+        opened_as_file()
+        driver.quit()
+        storage_refused()
 finally:
     driver.quit()
     server.shutdown()
+check(not failed_requests, f"requests of the page failed: {failed_requests}")
 finish()

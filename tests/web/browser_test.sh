@@ -22,4 +22,4 @@ need_artwork
 
 "$SRC/scripts/build-web.sh" "$BUILD/web" >"$tmp/build.log" 2>&1 ||
   { echo "FAIL: the web build failed:"; tail -n 30 "$tmp/build.log"; exit 1; }
-"$PY" "$SRC/tests/web/browser_test.py" "$BUILD/web" "$BIN" "$prog" "$tmp"
+"$PY" "$SRC/tests/web/browser_test.py" "$BUILD/web/page" "$BIN" "$prog" "$tmp"
