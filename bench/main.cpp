@@ -1,6 +1,7 @@
 // The benchmark binary's entry: the benchmarks, or with --write-pictures DIR
 // the benchmark pictures as files for bench/compare.py: NAME.raw (256 x 256
-// pixels, line by line) for each fill picture, DITHER.PCX, and
+// pixels, line by line) for each fill picture, DITHER.PCX, C16.PCX and
+// C256.PCX (the file window's pictures), and
 // pictures.txt, one line "fill NAME X Y" per fill picture.
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,8 @@ int WritePictures(const std::string& dir) {
     list << "fill " << p.name << ' ' << p.x << ' ' << p.y << '\n';
   }
   ok = ok && Write(dir + "/DITHER.PCX", bench_pictures::DitheredPcx());
+  ok = ok && Write(dir + "/C16.PCX", bench_pictures::DetailedPcx(16));
+  ok = ok && Write(dir + "/C256.PCX", bench_pictures::DetailedPcx(256));
   list.close();
   if (!ok || !list) {
     std::fprintf(stderr, "piq-bench: cannot write the pictures into %s\n", dir.c_str());

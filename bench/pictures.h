@@ -118,6 +118,37 @@ inline Bytes EncodePcx(int width, int height, const std::vector<uint8_t>& pixels
 
 // A smooth two-way colour ramp error-diffused into the 256 palette entries:
 // neighbouring pixels hardly ever match, as in a scanned photograph.
+// DetailedPcx: the same, 256 x 256, into `colours` entries (16 or 256) of
+// a table of colours apart from each other, as the file window takes them.
+inline Bytes DetailedPcx(int colours) {
+  constexpr int kW = 256, kH = 256;
+  std::vector<uint8_t> pixels(kW * kH);
+  std::vector<int> error(kW + 2, 0), next(kW + 2, 0);
+  const int step = 4096 / colours;
+  for (int y = 0; y < kH; ++y) {
+    std::fill(next.begin(), next.end(), 0);
+    for (int x = 0; x < kW; ++x) {
+      const int want = ((x * 3 + y * 2) * 4095) / (5 * 255) + error[x + 1] / 16;
+      int level = (want + step / 2) / step;
+      level = level < 0 ? 0 : level >= colours ? colours - 1 : level;
+      const int err = want - level * step;
+      error[x + 2] += err * 7;
+      next[x] += err * 3;
+      next[x + 1] += err * 5;
+      next[x + 2] += err;
+      pixels[y * kW + x] = static_cast<uint8_t>(level);
+    }
+    error.swap(next);
+  }
+  std::vector<uint8_t> rgb(768);
+  for (int i = 0; i < colours; ++i) {
+    rgb[3 * i] = static_cast<uint8_t>(i * 255 / (colours - 1));
+    rgb[3 * i + 1] = static_cast<uint8_t>((i * 7 * 256 / colours) & 255);
+    rgb[3 * i + 2] = static_cast<uint8_t>(255 - i * 255 / (colours - 1));
+  }
+  return EncodePcx(kW, kH, pixels, rgb);
+}
+
 inline Bytes DitheredPcx() {
   constexpr int kW = 256, kH = 512;
   std::vector<uint8_t> pixels(kW * kH);

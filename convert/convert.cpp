@@ -1,6 +1,7 @@
 #include "convert/convert.h"
 
 #include <algorithm>
+#include <array>
 
 #include "convert/msx_color.h"
 
@@ -16,9 +17,16 @@ bool AnyLocked(const LockMask& locked) {
 
 RgbImage ExpandIndexed(const IndexedImage& image) {
   RgbImage out(image.width, image.height);
-  for (size_t i = 0; i < image.index.size() && i < out.rgb.size() / 3; ++i) {
-    const uint8_t v = image.index[i];
-    if (v < image.colors.size()) std::copy(image.colors[v].begin(), image.colors[v].end(), &out.rgb[3 * i]);
+  // Values past the table stay black.
+  std::array<std::array<uint8_t, 3>, 256> table{};
+  std::copy_n(image.colors.begin(), std::min<size_t>(image.colors.size(), 256), table.begin());
+  const size_t n = std::min(image.index.size(), out.rgb.size() / 3);
+  uint8_t* o = out.rgb.data();
+  for (size_t i = 0; i < n; ++i, o += 3) {
+    const std::array<uint8_t, 3>& c = table[image.index[i]];
+    o[0] = c[0];
+    o[1] = c[1];
+    o[2] = c[2];
   }
   return out;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "convert/colour_memo.h"
 #include "convert/msx_color.h"
 #include "convert/oklab.h"
 
@@ -58,17 +59,9 @@ int EntryAt(const uint8_t* p, const Entries& entries) {
 std::vector<uint8_t> Plain(const RgbImage& image, const Entries& entries) {
   const size_t n = static_cast<size_t>(image.width) * image.height;
   std::vector<uint8_t> out(n);
-  uint32_t last_key = 0xFFFFFFFF;
-  uint8_t last = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const uint8_t* p = &image.rgb[3 * i];
-    const uint32_t key = static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
-    if (key != last_key) {
-      last_key = key;
-      last = entries.Nearest(SrgbToOklab(p));
-    }
-    out[i] = last;
-  }
+  ColourMemo<uint8_t> nearest;
+  for (size_t i = 0; i < n; ++i)
+    out[i] = nearest.Get(&image.rgb[3 * i], [&](const uint8_t* p) { return entries.Nearest(SrgbToOklab(p)); });
   return out;
 }
 

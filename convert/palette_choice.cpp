@@ -6,6 +6,7 @@
 #include <numeric>
 #include <vector>
 
+#include "convert/colour_memo.h"
 #include "convert/msx_color.h"
 #include "convert/oklab.h"
 
@@ -31,26 +32,23 @@ std::vector<Bin> MakeBins(const RgbImage& image) {
     const uint32_t fine = static_cast<uint32_t>((p[0] & 7) << 6 | (p[1] & 7) << 3 | (p[2] & 7));
     keys[i] = coarse << 9 | fine;
   }
-  std::sort(keys.begin(), keys.end());
+  const std::vector<KeyCount> counts = CountColourKeys(keys);
   std::vector<Bin> bins;
   size_t i = 0;
-  while (i < n) {
-    const uint32_t coarse = keys[i] >> 9;
+  while (i < counts.size()) {
+    const uint32_t coarse = counts[i].key >> 9;
     double L = 0, a = 0, b = 0, count = 0;
-    while (i < n && keys[i] >> 9 == coarse) {
-      size_t j = i;
-      while (j < n && keys[j] == keys[i]) ++j;
-      const uint32_t k = keys[i];
+    for (; i < counts.size() && counts[i].key >> 9 == coarse; ++i) {
+      const uint32_t k = counts[i].key;
       const uint8_t rgb[3] = {static_cast<uint8_t>((k >> 19 & 0x1F) << 3 | (k >> 6 & 7)),
                               static_cast<uint8_t>((k >> 14 & 0x1F) << 3 | (k >> 3 & 7)),
                               static_cast<uint8_t>((k >> 9 & 0x1F) << 3 | (k & 7))};
       const Lab lab = SrgbToOklab(rgb);
-      const double c = static_cast<double>(j - i);
+      const double c = static_cast<double>(counts[i].count);
       L += lab.L * c;
       a += lab.a * c;
       b += lab.b * c;
       count += c;
-      i = j;
     }
     bins.push_back(Bin{Lab{static_cast<float>(L / count), static_cast<float>(a / count), static_cast<float>(b / count)},
                        count});
@@ -227,16 +225,10 @@ MsxPalette ChoosePalette(const RgbImage& image, const MsxPalette& start, const L
     std::vector<int> needed;
     std::vector<bool> seen(kGridColors, false);
     const size_t n = static_cast<size_t>(image.width) * image.height;
-    uint32_t last_key = 0xFFFFFFFF;
-    int last_grid = -1;
+    ColourMemo<int> grid_of;
     bool fits = true;
     for (size_t i = 0; i < n && fits; ++i) {
-      const uint8_t* p = &image.rgb[3 * i];
-      const uint32_t key = static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
-      if (key != last_key) {
-        last_key = key;
-        last_grid = GridIndex(NearestGridColor(p));
-      }
+      const int last_grid = grid_of.Get(&image.rgb[3 * i], [](const uint8_t* p) { return GridIndex(NearestGridColor(p)); });
       if (!seen[last_grid]) {
         seen[last_grid] = true;
         if (!taken[last_grid]) {

@@ -13,6 +13,7 @@
 
 #include <stb_image_write.h>
 
+#include "convert/colour_memo.h"
 #include "convert/convert.h"
 #include "convert/decode.h"
 #include "convert/encode.h"
@@ -716,4 +717,35 @@ TEST(ConvertDecode, LargePicturesComeShrunkToTwiceTheirPlaceOnTheScreen) {
   EXPECT_EQ(conv::ShrinkFactor(4000, 3000, fill, 8, true), 4);
   EXPECT_EQ(conv::ShrinkFactor(4000, 3000, stretch, 64, false), 5);  // 256 x 256
   EXPECT_EQ(conv::ShrinkFactor(511, 423, fill, 64, false), 1);
+}
+
+TEST(ConvertColourWork, TheHistogramAndTheMemoGiveThePlainAnswers) {
+  // Keys of few values (all in the table), of many (most in the list), and
+  // runs and ramps that share slots; against a sort and a count.
+  std::mt19937 rng(28);
+  for (int round = 0; round < 40; ++round) {
+    const uint32_t distinct = round < 10 ? 1 + rng() % 300 : round < 20 ? 1 + rng() % 20000 : 1u << 24;
+    std::vector<uint32_t> keys(1 + rng() % 70000);
+    for (size_t i = 0; i < keys.size(); ++i)
+      keys[i] = round % 3 == 0 ? static_cast<uint32_t>(i / 7 * 0x010203 % distinct) : rng() % distinct;
+    std::vector<uint32_t> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::pair<uint32_t, uint32_t>> want;
+    for (uint32_t k : sorted) {
+      if (want.empty() || want.back().first != k) want.push_back({k, 0});
+      ++want.back().second;
+    }
+    const std::vector<conv::KeyCount> got = conv::CountColourKeys(keys);
+    ASSERT_EQ(got.size(), want.size()) << "round " << round;
+    for (size_t i = 0; i < got.size(); ++i) {
+      ASSERT_EQ(got[i].key, want[i].first) << "round " << round;
+      ASSERT_EQ(got[i].count, want[i].second) << "round " << round;
+    }
+  }
+  conv::ColourMemo<uint32_t> memo;
+  auto f = [](const uint8_t* p) { return uint32_t(p[0] * 7 + p[1] * 131 + p[2] * 65537); };
+  for (int i = 0; i < 200000; ++i) {
+    const uint8_t rgb[3] = {uint8_t(rng() % 40), uint8_t(rng()), uint8_t(i % 3)};
+    ASSERT_EQ(memo.Get(rgb, f), f(rgb));
+  }
 }
