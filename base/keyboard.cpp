@@ -1,8 +1,8 @@
 #include "base/keyboard.h"
 
+#include "base/state.h"
 #include "platform/bus.h"
 
-uint16_t LastKey = 0xFFFF;
 
 uint16_t ReadKeyExt() {
   pc::Regs r;
@@ -27,7 +27,7 @@ bool KeyPoll() {
   if (!KeyWaiting()) return false;
   uint16_t code = ReadKeyExt();
   if (code >= 0x61 && code <= 0x7A) code = static_cast<uint16_t>(code - 0x20);
-  LastKey = code;
+  Base().LastKey = code;
   return true;
 }
 
@@ -36,6 +36,6 @@ void FlushKeys() {
 }
 
 void KeyboardInit() {
-  LastKey = 0xFFFF;
+  Base().LastKey = 0xFFFF;
   FlushKeys();
 }

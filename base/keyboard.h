@@ -2,7 +2,6 @@
 #pragma once
 #include <cstdint>
 
-extern uint16_t LastKey;  // FFFFh: no key
 
 uint16_t ReadKeyExt();
 bool KeyWaiting();

@@ -1,17 +1,13 @@
 #include "base/log.h"
 
+#include "base/state.h"
 #include "base/strings.h"
 #include "platform/dos.h"
-
-bool DebugMode = false;
-uint16_t NonFatalErrors = 0;
 
 namespace {
 
 constexpr uint8_t TagWidth = 20;
 constexpr size_t MaxString = 255;
-
-pc::dos::Handle LogFile = -1;
 
 }  // namespace
 
@@ -22,19 +18,19 @@ void OpenLog(const std::string& name) {
   //
   // A log that cannot be created leaves LogFile at -1: every line is then
   // dropped and the run goes on as without the log.
-  LogFile = pc::dos::Create(name);
+  Base().LogFile = pc::dos::Create(name);
 }
 
 void CloseLog() {
-  if (LogFile < 0) return;
-  pc::dos::Close(LogFile);
-  LogFile = -1;
+  if (Base().LogFile < 0) return;
+  pc::dos::Close(Base().LogFile);
+  Base().LogFile = -1;
 }
 
 void DebugLog(const std::string& tag, const std::string& message, bool padded) {
   // Every DOS call here reports its own result, so no earlier failure is
   // left pending to block these writes.
-  if (!DebugMode || LogFile < 0) return;
+  if (!Base().DebugMode || Base().LogFile < 0) return;
   std::string t = tag.substr(0, MaxString);
   if (padded) t = PadRight(t, TagWidth, ' ');
   t = UpStr(t);
@@ -44,5 +40,5 @@ void DebugLog(const std::string& tag, const std::string& message, bool padded) {
   // One write per line: the line is with the system before DebugLog returns,
   // so after a crash the file ends with the last step reached. Write errors
   // (a full disk) are not reported.
-  pc::dos::Write(LogFile, line.data(), static_cast<uint32_t>(line.size()));
+  pc::dos::Write(Base().LogFile, line.data(), static_cast<uint32_t>(line.size()));
 }

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-extern bool DebugMode;
-extern uint16_t NonFatalErrors;
 
 void OpenLog(const std::string& name);  // create or empty the file
 void CloseLog();

@@ -11,6 +11,7 @@
 
 #include "bench/alternate.h"
 #include "bench/anchor.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/vga_mode.h"
 #include "platform/bus.h"
@@ -24,12 +25,12 @@ struct CopyRig {
 
   CopyRig() {
     InitGraphics();
-    WindowGranularity = 64;
+    Display().WindowGranularity = 64;
     SelectPage(0);
     for (uint32_t a = 0; a < 0x10000; ++a)
       for (int p = 0; p < 4; ++p) quiet.machine->vga.SetPlaneAt(p, a, static_cast<uint8_t>(a * 5 + p * 3));
   }
-  ~CopyRig() { WindowGranularity = 0; }
+  ~CopyRig() { Display().WindowGranularity = 0; }
 };
 
 constexpr size_t kPageBytes = 64 * 1024;  // 16 KB in each of four planes

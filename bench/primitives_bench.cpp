@@ -7,12 +7,13 @@
 
 #include <memory>
 
-#include "display/art_blocks.h"
 #include "display/blocks.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/vga_mode.h"
 #include "drawing/primitives.h"
 #include "panels/cursor.h"
+#include "panels/panel_state.h"
 #include "platform/machine.h"
 #include "tests/test_machine.h"
 
@@ -21,9 +22,9 @@ namespace {
 struct Rig {
   testpc::QuietPc quiet;
   Rig() {
-    WindowGranularity = 64;
+    Display().WindowGranularity = 64;
     InitGraphics();
-    PageLines = 256;
+    Display().PageLines = 256;
     SelectPage(2);
   }
   ~Rig() { SelectPage(0); }
@@ -50,22 +51,22 @@ BENCHMARK(BM_HLineSetLine);
 
 void BM_CursorPollWithMotion(benchmark::State& state) {
   Rig rig;
-  Mouse = TCursor{};
-  Mouse.Init();
-  AllocBlock(0, 0, 7, 7, CursorShape);
-  GetBlock(0, 0, 7, 7, CursorShape.Pointer);
-  Mouse.Show(true);
+  Panels().Mouse = TCursor{};
+  Panels().Mouse.Init();
+  AllocBlock(0, 0, 7, 7, Display().CursorShape);
+  GetBlock(0, 0, 7, 7, Display().CursorShape.Pointer);
+  Panels().Mouse.Show(true);
   int dx = 1;
   for (auto _ : state) {
     rig.quiet.machine->mouse.AddMotion(dx, 0);
-    if (Mouse.X >= 250) dx = -1;
-    if (Mouse.X <= 5) dx = 1;
-    Mouse.Poll();
+    if (Panels().Mouse.X >= 250) dx = -1;
+    if (Panels().Mouse.X <= 5) dx = 1;
+    Panels().Mouse.Poll();
   }
-  Mouse.Show(false);
-  FreeBlock(CursorShape);
-  Mouse.Done();
-  Mouse = TCursor{};
+  Panels().Mouse.Show(false);
+  FreeBlock(Display().CursorShape);
+  Panels().Mouse.Done();
+  Panels().Mouse = TCursor{};
 }
 BENCHMARK(BM_CursorPollWithMotion);
 

@@ -10,6 +10,7 @@
 #include "display/blocks.h"
 #include "display/pages.h"
 #include "display/vga_mode.h"
+#include "panels/panel_state.h"
 #include "panels/undo.h"
 #include "platform/machine.h"
 #include "tests/test_machine.h"
@@ -21,9 +22,9 @@ struct Pc {
   Pc() {
     InitGraphics();
     SelectPage(2);
-    PictureUndo.Reset();
+    Panels().PictureUndo.Reset();
   }
-  ~Pc() { PictureUndo.Reset(); }
+  ~Pc() { Panels().PictureUndo.Reset(); }
   // Every pixel of page 2 set straight in the planes, not through the
   // program: a picture of its own for each seed.
   void Picture(int seed) {
@@ -36,15 +37,15 @@ struct Pc {
 void BM_RecordWholePageStep(benchmark::State& state) {
   Pc pc;
   pc.Picture(0);
-  PictureUndo.Init();
+  Panels().PictureUndo.Init();
   int seed = 0;
   for (auto _ : state) {
     state.PauseTiming();
     pc.Picture(++seed);
     state.ResumeTiming();
-    PictureUndo.Record();
+    Panels().PictureUndo.Record();
   }
-  state.counters["steps"] = static_cast<double>(PictureUndo.History.UndoCount(0));
+  state.counters["steps"] = static_cast<double>(Panels().PictureUndo.History.UndoCount(0));
 }
 BENCHMARK(BM_RecordWholePageStep)->Unit(benchmark::kMillisecond);
 
@@ -52,15 +53,15 @@ BENCHMARK(BM_RecordWholePageStep)->Unit(benchmark::kMillisecond);
 void BM_UndoWholePageStep(benchmark::State& state) {
   Pc pc;
   pc.Picture(0);
-  PictureUndo.Init();
+  Panels().PictureUndo.Init();
   pc.Picture(1);
-  PictureUndo.Record();
+  Panels().PictureUndo.Record();
   bool undone = false;
   for (auto _ : state) {
     if (undone)
-      PictureUndo.Redo();
+      Panels().PictureUndo.Redo();
     else
-      PictureUndo.Undo();
+      Panels().PictureUndo.Undo();
     undone = !undone;
   }
 }
@@ -73,9 +74,9 @@ void BM_StepMemory(benchmark::State& state) {
   const bool stroke = state.range(0) == 0;
   double bytes = 0;
   for (auto _ : state) {
-    PictureUndo.Reset();
+    Panels().PictureUndo.Reset();
     pc.Picture(0);
-    PictureUndo.Init();
+    Panels().PictureUndo.Init();
     if (stroke) {
       int x = 40, y = 60;
       for (int s = 0; s < 20; ++s)
@@ -83,8 +84,8 @@ void BM_StepMemory(benchmark::State& state) {
     } else {
       pc.Picture(77);
     }
-    PictureUndo.Record();
-    bytes = static_cast<double>(PictureUndo.History.MemoryUsed());
+    Panels().PictureUndo.Record();
+    bytes = static_cast<double>(Panels().PictureUndo.History.MemoryUsed());
   }
   state.counters["bytes"] = bytes;
 }

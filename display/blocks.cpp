@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/vga_ports.h"
 #include "platform/bus.h"
@@ -34,7 +35,7 @@ void ReadMap(uint8_t plane) { pc::OutW(GraphicsPort, static_cast<uint16_t>(ReadM
 
 // Byte address of pixel (x, y) of the work page in the window; lines from
 // 256 on reach the following pages. May lie outside the window.
-int32_t PixelAddress(int16_t x, int16_t y) { return PageOffset + y * 64 + (x >> 2); }
+int32_t PixelAddress(int16_t x, int16_t y) { return Display().PageOffset + y * 64 + (x >> 2); }
 bool InWindow(int32_t a) { return a >= 0 && a < WindowEnd; }
 
 // Columns of the block whose pixels all lie inside its allocation.
@@ -77,7 +78,7 @@ void DrawBlock(int16_t x, int16_t y, const ImageBlock* block, uint8_t opaque) {
     skip_lines = -top;
     top = 0;
   }
-  if (static_cast<uint16_t>(top) >= static_cast<uint16_t>(PageLines)) return;
+  if (static_cast<uint16_t>(top) >= static_cast<uint16_t>(Display().PageLines)) return;
   if (left < 0) {
     skip_columns = -left;
     left = 0;
@@ -88,12 +89,12 @@ void DrawBlock(int16_t x, int16_t y, const ImageBlock* block, uint8_t opaque) {
   columns -= skip_columns;
   if (columns <= 0) return;
   int32_t lines = height;
-  if (top + height > PageLines) lines = PageLines - top;
+  if (top + height > Display().PageLines) lines = Display().PageLines - top;
   lines -= skip_lines;
   if (lines <= 0) return;
 
   WriteColumns(block->Pixels() + skip_columns * height + skip_lines, height, columns, lines,
-               PageOffset + top * 64 + left / 4, static_cast<uint8_t>(left & 3), opaque);
+               Display().PageOffset + top * 64 + left / 4, static_cast<uint8_t>(left & 3), opaque);
 }
 
 }  // namespace
@@ -142,7 +143,7 @@ void GetBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block)
   // is limited to the last line or column.
   uint16_t top = static_cast<uint16_t>(y1), bottom = static_cast<uint16_t>(y2);
   if (top > bottom) std::swap(top, bottom);
-  const uint16_t page_lines = PageLines > 0 ? static_cast<uint16_t>(PageLines) : 0;
+  const uint16_t page_lines = Display().PageLines > 0 ? static_cast<uint16_t>(Display().PageLines) : 0;
   if (page_lines > 0 && bottom >= page_lines) bottom = static_cast<uint16_t>(page_lines - 1);
   if (static_cast<int16_t>(top) < 0) top = 0;
   uint16_t left = static_cast<uint16_t>(x1), right = static_cast<uint16_t>(x2);
@@ -162,7 +163,7 @@ void GetBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block)
   block->Width = static_cast<uint16_t>(width);
 
   uint8_t* target = block->Pixels();
-  int32_t address = PageOffset + top * 64 + left / 4;
+  int32_t address = Display().PageOffset + top * 64 + left / 4;
   uint8_t plane = static_cast<uint8_t>(left & 3);
   pc::Out(GraphicsPort, ReadMapIndex);
   for (int32_t c = 0; c < width; ++c) {
@@ -190,13 +191,13 @@ void PutIcon(uint8_t x, uint8_t y, const ImageBlock* block) {
   int32_t width = block->Width & 0xFF;
   const int32_t usable = UsableColumns(block);
   if (width > usable) width = usable;
-  WriteColumns(block->Pixels(), block->Height, width, height, PageOffset + (y * 256 + x) / 4,
+  WriteColumns(block->Pixels(), block->Height, width, height, Display().PageOffset + (y * 256 + x) / 4,
                static_cast<uint8_t>(x & 3), 0xFF);
 }
 
 uint8_t GetPixel(uint8_t x, uint8_t y) {
   ReadMap(x & 3);
-  return pc::ReadWindow(static_cast<uint16_t>(PageOffset + (y * 256 + x) / 4));
+  return pc::ReadWindow(static_cast<uint16_t>(Display().PageOffset + (y * 256 + x) / 4));
 }
 
 // PutPixel, XorPixel and AndPixel take the full 16-bit line, so lines from
@@ -211,7 +212,7 @@ void PutPixel(int16_t x, int16_t y, uint8_t colour) {
 
 void PutRow(int16_t x1, int16_t y, int16_t x2, const uint8_t* pixels) {
   if (x1 >= x2) return;
-  const int32_t row = PageOffset + y * 64;
+  const int32_t row = Display().PageOffset + y * 64;
   uint8_t bytes[64];
   // The plane of the last pixel goes last, so its map mask is the one left.
   for (int k = 1; k <= 4; ++k) {
@@ -244,7 +245,7 @@ void GetPage(uint8_t* pixels) {
   auto planes = std::make_unique<uint8_t[]>(4 * kPlaneBytes);
   for (uint8_t plane = 0; plane < 4; ++plane) {
     ReadMap(plane);
-    pc::ReadWindowRun(PageOffset, planes.get() + plane * kPlaneBytes, kPlaneBytes);
+    pc::ReadWindowRun(Display().PageOffset, planes.get() + plane * kPlaneBytes, kPlaneBytes);
   }
   const uint8_t* p = planes.get();
   for (size_t i = 0; i < kPlaneBytes; ++i) {
@@ -261,7 +262,7 @@ void PutPage(const uint8_t* pixels) {
   for (uint8_t plane = 0; plane < 4; ++plane) {
     for (size_t i = 0; i < kPlaneBytes; ++i) plane_bytes[i] = pixels[4 * i + plane];
     MapMask(static_cast<uint8_t>(1 << plane));
-    pc::WriteWindowRun(PageOffset, plane_bytes.get(), kPlaneBytes);
+    pc::WriteWindowRun(Display().PageOffset, plane_bytes.get(), kPlaneBytes);
   }
 }
 
@@ -295,7 +296,7 @@ void PutBlockOpaque(int16_t x, int16_t y, const ImageBlock* block) {
     const int px = x + c;
     for (int r = 0; r < block->Height; ++r) {
       const int py = y + r;
-      if (px >= 0 && px <= 255 && py >= 0 && py < PageLines)
+      if (px >= 0 && px <= 255 && py >= 0 && py < Display().PageLines)
         PutPixel(static_cast<int16_t>(px), static_cast<int16_t>(py), p[c * block->Height + r]);
     }
   }

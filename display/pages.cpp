@@ -1,14 +1,9 @@
 #include "display/pages.h"
 
+#include "display/display_state.h"
 #include "display/vga_ports.h"
 #include "platform/bus.h"
 
-int16_t WorkPage = 0;
-uint16_t PageOffset = 0;
-int16_t PageLines = 256;
-uint16_t WindowGranularity = 0;
-bool ClipOn = true;
-int16_t SavedPageLines = 256;
 
 namespace {
 constexpr uint16_t PageBytes = 0x4000;  // plane bytes of one page
@@ -21,7 +16,7 @@ void LatchWrites() { pc::OutW(GraphicsPort, 0x4105); }
 void HostWrites() { pc::OutW(GraphicsPort, 0x4005); }
 }  // namespace
 
-uint16_t WindowUnitKb() { return WindowGranularity == 0 ? 64 : WindowGranularity; }
+uint16_t WindowUnitKb() { return Display().WindowGranularity == 0 ? 64 : Display().WindowGranularity; }
 
 bool SetVesaWindow(uint16_t bank) {
   pc::Regs a;
@@ -38,8 +33,8 @@ bool SetVesaWindow(uint16_t bank) {
 }
 
 void SelectPage(int16_t page) {
-  WorkPage = page;
-  PageOffset = static_cast<uint16_t>((page & 3) * PageBytes);
+  Display().WorkPage = page;
+  Display().PageOffset = static_cast<uint16_t>((page & 3) * PageBytes);
   // Four pages share a window position; the product is 16-bit, as the
   // window position register is.
   const uint16_t kb = static_cast<uint16_t>((static_cast<uint16_t>(page) & 0xFFFC) * 64);
@@ -67,9 +62,9 @@ void CopyArea(int16_t xs, int16_t ys, int16_t width, int16_t height, int16_t xd,
               int16_t source, int16_t destination) {
   // Outside the callers' limits (negative positions, nothing to copy, a
   // destination line at or below PageLines) nothing is copied.
-  if (xs < 0 || ys < 0 || xd < 0 || yd < 0 || width < 4 || height < 1 || yd >= PageLines) return;
+  if (xs < 0 || ys < 0 || xd < 0 || yd < 0 || width < 4 || height < 1 || yd >= Display().PageLines) return;
   int32_t rows = height;
-  if (height + yd >= PageLines) rows = PageLines - yd;  // the source is not clipped
+  if (height + yd >= Display().PageLines) rows = Display().PageLines - yd;  // the source is not clipped
   const int32_t from = (source & 3) * PageBytes + ys * 64 + xs / 4;
   const int32_t to = (destination & 3) * PageBytes + yd * 64 + xd / 4;
   // A row stays on its own line of both pages, and no row passes the end of
@@ -101,12 +96,12 @@ void FillBank(uint8_t colour) {
 }
 
 void ClipToPicture(bool on) {
-  if (on == ClipOn) return;  // a second lift keeps the first saved height
+  if (on == Display().ClipOn) return;  // a second lift keeps the first saved height
   if (on) {
-    PageLines = SavedPageLines;
+    Display().PageLines = Display().SavedPageLines;
   } else {
-    SavedPageLines = PageLines;
-    PageLines = 324;
+    Display().SavedPageLines = Display().PageLines;
+    Display().PageLines = 324;
   }
-  ClipOn = on;
+  Display().ClipOn = on;
 }

@@ -3,11 +3,6 @@
 #pragma once
 #include <cstdint>
 
-extern int16_t WorkPage;
-extern uint16_t PageOffset;
-extern int16_t PageLines;           // 256, or 324 while ClipToPicture(false) is in force
-extern uint16_t WindowGranularity;  // KB; set by the hardware checks
-
 // The unit of every window position in KB: WindowGranularity, or 64 when the
 // mode information could not be read (WindowGranularity 0). 64 KB is the
 // window size itself, so the pages then sit where a card without finer
@@ -17,9 +12,8 @@ uint16_t WindowUnitKb();
 // The drawing clip switch. On, drawing keeps to the picture's lines; lifted
 // (panels, dialogs, the menu strip) PageLines is 324, so the lines of the
 // strip and its panels below page 3 can be drawn too, and the height it had
-// is kept in SavedPageLines until the clip is on again.
-extern bool ClipOn;
-extern int16_t SavedPageLines;
+// is kept in SavedPageLines until the clip is on again (both in
+// DisplayState).
 void ClipToPicture(bool on);
 
 bool SetVesaWindow(uint16_t bank);

@@ -4,8 +4,6 @@
 #include "display/vga_ports.h"
 #include "platform/bus.h"
 
-int16_t PictureSlot = 0;
-std::array<DacBlock, SlotCount> PicturePalettes{};
 
 namespace {
 

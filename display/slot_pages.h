@@ -9,10 +9,9 @@
 #include "display/palette.h"
 
 constexpr int16_t SlotCount = 8;
+
 constexpr int16_t FirstSlotPage = 4;
 
-extern int16_t PictureSlot;                             // the slot whose picture is in page 2
-extern std::array<DacBlock, SlotCount> PicturePalettes;  // the DAC image of each slot
 
 // Bytes a SavePlanes buffer needs for count bytes of each plane.
 constexpr uint32_t PlanesBufferBytes(uint16_t count) { return 2u + 8u * (count / 2u); }

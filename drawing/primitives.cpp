@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "display/blocks.h"
+#include "display/display_state.h"
 #include "display/pages.h"
+#include "drawing/drawing_state.h"
 #include "platform/bus.h"
 
 namespace {
@@ -16,11 +18,9 @@ constexpr uint8_t kMapMask = 0x02;
 
 }  // namespace
 
-void (*ShowCursorHook)(bool visible) = nullptr;
-bool (*ClipHoleHook)(int16_t x, int16_t y) = nullptr;
 
 void ShowCursor(bool visible) {
-  if (ShowCursorHook) ShowCursorHook(visible);
+  if (Drawing().ShowCursorHook) Drawing().ShowCursorHook(visible);
 }
 
 void Plot(int16_t x, int16_t y, uint8_t colour, uint8_t mode) {
@@ -34,12 +34,12 @@ void Plot(int16_t x, int16_t y, uint8_t colour, uint8_t mode) {
 
 void PlotClipped(int16_t x, int16_t y, uint8_t colour, uint8_t mode) {
   // With the clip lifted (panels, dialogs, the menu strip) nothing is dropped.
-  if (!ClipOn) {
+  if (!Display().ClipOn) {
     Plot(x, y, colour, mode);
     return;
   }
-  if (x < 0 || x > 255 || y < 0 || y > PageLines - 1) return;
-  if (ClipHoleHook && ClipHoleHook(x, y)) return;
+  if (x < 0 || x > 255 || y < 0 || y > Display().PageLines - 1) return;
+  if (Drawing().ClipHoleHook && Drawing().ClipHoleHook(x, y)) return;
   Plot(x, y, colour, mode);
 }
 
@@ -47,7 +47,7 @@ void FillSpan(uint8_t x1, uint8_t y, uint8_t x2, uint8_t colour) {
   const unsigned l = x1 < x2 ? x1 : x2;
   const unsigned r = x1 < x2 ? x2 : x1;
   // y and the columns are 8-bit, so the span always lies on the page.
-  const uint16_t row = static_cast<uint16_t>(PageOffset + y * 64);
+  const uint16_t row = static_cast<uint16_t>(Display().PageOffset + y * 64);
   const uint8_t left_planes = static_cast<uint8_t>(16 - (1u << (l % 4)));      // planes l mod 4..3
   const uint8_t right_planes = static_cast<uint8_t>((1u << (r % 4 + 1)) - 1);  // planes 0..r mod 4
   pc::Out(kSequencerIndex, kMapMask);

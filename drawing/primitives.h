@@ -7,12 +7,8 @@
 
 // What the shapes keep clear of belongs to the panels above, which fill in
 // these hooks when the program is linked (null: nothing to keep clear of).
-// ShowCursorHook hides (false) and shows (true) the mouse cursor around a
-// shape; ClipHoleHook tells whether a pixel lies under the coordinates
-// window while it is shown, which the clipped family spares.
-extern void (*ShowCursorHook)(bool visible);
-extern bool (*ClipHoleHook)(int16_t x, int16_t y);
-// Calls ShowCursorHook when there is one.
+// Calls the run's ShowCursorHook when there is one (drawing/drawing_state.h);
+// the clipped family spares the pixels its ClipHoleHook names.
 void ShowCursor(bool visible);
 
 // Pixel modes. Any other value draws nothing.

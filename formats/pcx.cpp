@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "display/blocks.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/palette.h"
 
@@ -23,7 +24,7 @@ constexpr int kBytesPerLine = 66;  // per plane, even in the files most writers 
 
 // The lines of the CPU window from the work page down: a line past them
 // would wrap round to the first page of the window, over the artwork.
-int32_t WindowLines() { return (0x10000 - static_cast<int32_t>(PageOffset)) / 64; }
+int32_t WindowLines() { return (0x10000 - static_cast<int32_t>(Display().PageOffset)) / 64; }
 
 }  // namespace
 

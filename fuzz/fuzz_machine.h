@@ -17,11 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/palette.h"
 #include "display/vga_mode.h"
 #include "panels/color_window.h"
 #include "platform/machine.h"
+#include "shell/program_state.h"
 #include "tests/test_machine.h"
 
 namespace fuzzpc {
@@ -44,9 +46,9 @@ class Rig {
     pc::MachineConfig config;
     config.working_dir = dir_.string();
     machine_ = testpc::MakeCurrentMachine(host_, config);
-    WindowGranularity = 64;
+    Display().WindowGranularity = 64;
     InitGraphics();
-    PageLines = 256;
+    Display().PageLines = 256;
     for (int p = 0; p < 4; ++p)
       for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) testpc::SetPagePixel(machine_->vga, p, x, y, Pattern(p, x, y));
@@ -110,6 +112,7 @@ class Rig {
   }
 
  private:
+  ProgramState state_;  // the program's state for the whole session
   testpc::QuietHost host_;
   std::filesystem::path dir_;
   std::unique_ptr<pc::Machine> machine_;

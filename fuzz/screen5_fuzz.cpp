@@ -10,6 +10,7 @@
 #include "fuzz/fuzz_machine.h"
 #include "panels/color_window.h"
 #include "panels/file_window.h"
+#include "panels/panel_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size -= pl5;
   }
   rig.Write(sr5 ? "PIC.SR5" : "PIC.GE5", data, size);
-  ColorWindow.PaletteBase = base;
+  Panels().ColorWindow.PaletteBase = base;
   SelectPage(3);
   TFilewindow window;
   window.FileName = "PIC";
@@ -42,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   else rig.CheckDacAndRestore(base, 16, "screen 5");
   rig.Remove(sr5 ? "PIC.SR5" : "PIC.GE5");
   SelectPage(0);
-  ColorWindow.PaletteBase = 128;
+  Panels().ColorWindow.PaletteBase = 128;
   return 0;
 }

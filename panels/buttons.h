@@ -9,9 +9,6 @@ struct TButton {
   uint8_t Continuous = 0;                  // the action repeats while held
 };
 
-extern int16_t HighlightRect[4];
-extern bool HighlightOn;
-extern uint8_t LastContinuous;
 
 // Colours of the highlight frame: drawn in 22, erased in 66.
 constexpr uint8_t HighlightColor = 22;

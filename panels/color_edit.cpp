@@ -13,8 +13,8 @@
 #include "drawing/primitives.h"
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
+#include "panels/panel_state.h"
 
-TColorEdit ColorEdit;
 
 namespace {
 
@@ -68,9 +68,9 @@ void TColorEdit::Init(int16_t x, int16_t y, uint8_t index) {
   SelectPage(0);
   GetBlock(ArtColorEdit.X1, ArtColorEdit.Y1, ArtColorEdit.X2, ArtColorEdit.Y2, EditArt.Pointer);
   SelectPage(2);
-  CoordWasShown = CoordWindow.Shown;
-  CoordWindow.Hide();
-  Mouse.Show(false);
+  CoordWasShown = Panels().CoordWindow.Shown;
+  Panels().CoordWindow.Hide();
+  Panels().Mouse.Show(false);
   GetBlock(x, y, static_cast<int16_t>(x + kRight), static_cast<int16_t>(y + kBottom), EditUnder.Pointer);
   PutIcon(static_cast<uint8_t>(x), static_cast<uint8_t>(y), EditArt.Pointer);
   FillPreview(x, y, static_cast<int16_t>(x + ColorEditPreviewX), static_cast<int16_t>(y + ColorEditPreviewY), index);
@@ -86,7 +86,7 @@ void TColorEdit::SetRGB(int16_t r, int16_t g, int16_t b) {
   Clamp(r, 0, 7);
   Clamp(g, 0, 7);
   Clamp(b, 0, 7);
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   if (r != Red) {
     Red = static_cast<uint8_t>(r);
     DrawBar(EditX, static_cast<int16_t>(EditY + ColorEditRedTop), ColorEditRedColor, Red);
@@ -99,20 +99,20 @@ void TColorEdit::SetRGB(int16_t r, int16_t g, int16_t b) {
     Blue = static_cast<uint8_t>(b);
     DrawBar(EditX, static_cast<int16_t>(EditY + ColorEditBlueTop), ColorEditBlueColor, Blue);
   }
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   // Written even when nothing changed (a plus at level 7).
   SetDacColor(EditIndex, LevelToDac(Red), LevelToDac(Green), LevelToDac(Blue));
   // A minus or plus steps once per click; a slider follows the held button.
-  if (!LastContinuous) Mouse.WaitButtons(false, false);
+  if (!Panels().LastContinuous) Panels().Mouse.WaitButtons(false, false);
 }
 
 void TColorEdit::Run() {
-  Mouse.Show(true);
-  Mouse.WaitButtons(false, false);
-  auto slider = [this] { return static_cast<int16_t>((Mouse.X - EditX - ColorEditSliderX) / ColorEditSliderStep); };
+  Panels().Mouse.Show(true);
+  Panels().Mouse.WaitButtons(false, false);
+  auto slider = [this] { return static_cast<int16_t>((Panels().Mouse.X - EditX - ColorEditSliderX) / ColorEditSliderStep); };
   do {
-    Mouse.Poll();
-    if (Mouse.LeftButton) {
+    Panels().Mouse.Poll();
+    if (Panels().Mouse.LeftButton) {
       // In this order; only the first button hit acts. A plus or minus
       // waits for the release, and the cursor may stand on another button
       // by then, which must not take the same click as well.
@@ -127,16 +127,16 @@ void TColorEdit::Run() {
       else if (ButtonHit(EditX, EditY, GreenSlider)) SetRGB(Red, slider(), Blue);
     }
     ButtonRelease();
-  } while (!Mouse.RightButton);
-  Mouse.WaitButtons(false, false);
+  } while (!Panels().Mouse.RightButton);
+  Panels().Mouse.WaitButtons(false, false);
 }
 
 void TColorEdit::Done() {
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   // Opaque: the picture under the editor may hold pixel value 0.
   PutBlockOpaque(EditX, EditY, EditUnder.Pointer);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   FreeBlock(EditUnder);
   FreeBlock(EditArt);
-  if (CoordWasShown) CoordWindow.Show();
+  if (CoordWasShown) Panels().CoordWindow.Show();
 }

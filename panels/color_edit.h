@@ -39,4 +39,3 @@ class TColorEdit {
   void Done();
 };
 
-extern TColorEdit ColorEdit;

@@ -12,8 +12,8 @@
 #include "panels/color_window_layout.h"
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
+#include "panels/panel_state.h"
 
-TColorWindow ColorWindow;
 
 namespace {
 
@@ -56,10 +56,10 @@ void TColorWindow::Done() {
 }
 
 void TColorWindow::Show() {
-  const bool visible = Mouse.Visible;
-  const bool coord = CoordWindow.Shown;
-  if (visible) Mouse.Show(false);
-  if (coord) CoordWindow.Hide();
+  const bool visible = Panels().Mouse.Visible;
+  const bool coord = Panels().CoordWindow.Shown;
+  if (visible) Panels().Mouse.Show(false);
+  if (coord) Panels().CoordWindow.Hide();
   PlaceBank();
   GetBlock(PanelX, PanelY, static_cast<int16_t>(PanelX + kListRight), static_cast<int16_t>(PanelY + kListBottom),
            PanelUnder.Pointer);
@@ -74,30 +74,30 @@ void TColorWindow::Show() {
   PutBlock(BankX, BankY, bank.Pointer);
   FreeBlock(list);
   FreeBlock(bank);
-  MarkerY = static_cast<int16_t>(PanelY + ColorSwatchHeight * (CurrentColor - PaletteBase + 1));
+  MarkerY = static_cast<int16_t>(PanelY + ColorSwatchHeight * (Base().CurrentColor - PaletteBase + 1));
   DrawFrame(static_cast<int16_t>(PanelX + ColorMarkDX1), MarkerY, static_cast<int16_t>(PanelX + ColorMarkDX2),
             static_cast<int16_t>(MarkerY + ColorMarkHeight - 1), ColorMarkOn, ModeSet);
-  if (MenuState == 0 && coord) CoordWindow.Show();
-  if (visible) Mouse.Show(true);
+  if (Base().MenuState == 0 && coord) Panels().CoordWindow.Show();
+  if (visible) Panels().Mouse.Show(true);
   Shown = true;
 }
 
 void TColorWindow::Hide() {
-  const bool visible = Mouse.Visible;
-  const bool coord = CoordWindow.Shown;
-  if (coord) CoordWindow.Hide();
-  if (visible) Mouse.Show(false);
+  const bool visible = Panels().Mouse.Visible;
+  const bool coord = Panels().CoordWindow.Shown;
+  if (coord) Panels().CoordWindow.Hide();
+  if (visible) Panels().Mouse.Show(false);
   // Every byte goes back, zero included: a PCX picture may hold pixel value
   // 0, which a transparent put would skip, leaving panel artwork in it.
   PutBlockOpaque(PanelX, PanelY, PanelUnder.Pointer);
   PutBlockOpaque(BankX, BankY, BankUnder.Pointer);
-  if (visible) Mouse.Show(true);
-  if (MenuState == 0 && coord) CoordWindow.Show();
+  if (visible) Panels().Mouse.Show(true);
+  if (Base().MenuState == 0 && coord) Panels().CoordWindow.Show();
   Shown = false;
 }
 
 void TColorWindow::PickColor() {
-  const int16_t d = static_cast<int16_t>(Mouse.Y - PanelY - ColorHandleHeight);
+  const int16_t d = static_cast<int16_t>(Panels().Mouse.Y - PanelY - ColorHandleHeight);
   if (d < 0) {
     Drag();
     return;
@@ -105,36 +105,36 @@ void TColorWindow::PickColor() {
   const int16_t i = static_cast<int16_t>(d / ColorSwatchHeight);
   // No wait for the release: while the button is held every pass of the main
   // loop lands here, and the swatch already marked must cost nothing.
-  if (i == CurrentColor - PaletteBase) return;
-  Mouse.Show(false);
+  if (i == Base().CurrentColor - PaletteBase) return;
+  Panels().Mouse.Show(false);
   const int16_t x1 = static_cast<int16_t>(PanelX + ColorMarkDX1), x2 = static_cast<int16_t>(PanelX + ColorMarkDX2);
   DrawFrame(x1, MarkerY, x2, static_cast<int16_t>(MarkerY + ColorMarkHeight - 1), ColorMarkOff, ModeSet);
-  CurrentColor = static_cast<uint8_t>(PaletteBase + i);
+  Base().CurrentColor = static_cast<uint8_t>(PaletteBase + i);
   MarkerY = static_cast<int16_t>(PanelY + ColorSwatchHeight * (i + 1));
   DrawFrame(x1, MarkerY, x2, static_cast<int16_t>(MarkerY + ColorMarkHeight - 1), ColorMarkOn, ModeSet);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
 }
 
 void TColorWindow::Drag() {
-  Mouse.Show(false);
-  const bool coord = CoordWindow.Shown;
-  if (MenuState == 0 && coord) CoordWindow.Hide();
+  Panels().Mouse.Show(false);
+  const bool coord = Panels().CoordWindow.Shown;
+  if (Base().MenuState == 0 && coord) Panels().CoordWindow.Hide();
   BlockHandle list, bank;  // the clean artwork: no mark while the window moves
   SelectPage(0);
   CutArt(ArtColorList, list);
   CutArt(ArtBankPanel, bank);
   CopyPage(2, 3);
-  const int16_t m = static_cast<int16_t>(ColorSwatchHeight * (CurrentColor - PaletteBase + 1));
+  const int16_t m = static_cast<int16_t>(ColorSwatchHeight * (Base().CurrentColor - PaletteBase + 1));
   SelectPage(3);
   do {
     const int16_t old_x = PanelX, old_y = PanelY, old_bank_x = BankX;
-    PanelX = Mouse.X;
-    PanelY = Mouse.Y;
+    PanelX = Panels().Mouse.X;
+    PanelY = Panels().Mouse.Y;
     if (PanelX + kListRight >= 256) PanelX = ColorListMaxX;
     if (PanelY + kListBottom >= 256) PanelY = ColorListMaxY;
     PlaceBank();
-    Mouse.WaitEvent(false, true);
-    Mouse.Show(false);
+    Panels().Mouse.WaitEvent(false, true);
+    Panels().Mouse.Show(false);
     // Only a move costs drawing; page 3 keeps the last frame otherwise.
     if (PanelX != old_x || PanelY != old_y) {
       PutBlockOpaque(old_x, old_y, PanelUnder.Pointer);
@@ -146,30 +146,30 @@ void TColorWindow::Drag() {
       PutIcon(static_cast<uint8_t>(PanelX), static_cast<uint8_t>(PanelY), list.Pointer);
       PutIcon(static_cast<uint8_t>(BankX), static_cast<uint8_t>(BankY), bank.Pointer);
     }
-    Mouse.Show(true);
+    Panels().Mouse.Show(true);
     // The whole frame is copied after the retrace: page 2 never shows a
     // half-drawn window.
     WaitRetrace();
     CopyPage(3, 2);
-  } while (Mouse.LeftButton);
+  } while (Panels().Mouse.LeftButton);
   // Page 2 is now a copy of page 3, the cursor and its background included.
   SelectPage(2);
-  Mouse.WaitButtons(false, false);
+  Panels().Mouse.WaitButtons(false, false);
   FrameBox(static_cast<int16_t>(PanelX + ColorMarkDX1), static_cast<int16_t>(PanelY + m),
            static_cast<int16_t>(PanelX + ColorMarkDX2), static_cast<int16_t>(PanelY + m + ColorMarkHeight - 1),
            ColorMarkOn, ModeSet);
   MarkerY = static_cast<int16_t>(PanelY + m);
   FreeBlock(list);
   FreeBlock(bank);
-  if (MenuState == 0 && coord) CoordWindow.Show();
+  if (Base().MenuState == 0 && coord) Panels().CoordWindow.Show();
 }
 
 void TColorWindow::PickBank() {
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   SelectPage(0);
   FrameArt(ArtBankMark(BankOf(PaletteBase)), BankMarkOff);
   // Eight lines a bank; the panel's last two lines (64, 65) wrap to bank 0.
-  PaletteBase = static_cast<uint16_t>(((2 * (Mouse.Y - BankY)) & 0xF0) | 0x80);
+  PaletteBase = static_cast<uint16_t>(((2 * (Panels().Mouse.Y - BankY)) & 0xF0) | 0x80);
   // The swatches of the artwork take the new bank's entries, so the window
   // redrawn from it below shows them.
   for (int i = 0; i < 16; ++i) {
@@ -179,11 +179,11 @@ void TColorWindow::PickBank() {
   FrameArt(ArtBankMark(BankOf(PaletteBase)), BankMarkOn);
   SelectPage(2);
   // The same colour number in the new bank; the picture keeps its pixels.
-  CurrentColor = static_cast<uint8_t>((CurrentColor & 0x0F) | PaletteBase);
+  Base().CurrentColor = static_cast<uint8_t>((Base().CurrentColor & 0x0F) | PaletteBase);
   Hide();
   Show();
-  Mouse.Show(true);
-  Mouse.WaitButtons(false, false);
+  Panels().Mouse.Show(true);
+  Panels().Mouse.WaitButtons(false, false);
 }
 
 void TColorWindow::EditColor() {
@@ -191,11 +191,11 @@ void TColorWindow::EditColor() {
   if (x + ColorEditWidth >= 256) x = static_cast<int16_t>(PanelX - ColorEditLeftDX);
   // 8 lines above the top of the swatch under the cursor, or at the bottom
   // with its last line on line 255.
-  int16_t y = static_cast<int16_t>(PanelY - ColorSwatchHeight + ((Mouse.Y - PanelY) & 0xF8));
+  int16_t y = static_cast<int16_t>(PanelY - ColorSwatchHeight + ((Panels().Mouse.Y - PanelY) & 0xF8));
   if (y + ColorEditHeight - 1 >= 255) y = ColorEditMaxY;
-  const uint8_t index = static_cast<uint8_t>((Mouse.Y - PanelY - ColorHandleHeight) / ColorSwatchHeight + PaletteBase);
-  ColorEdit.Init(x, y, index);
-  Mouse.WaitButtons(false, false);
-  ColorEdit.Run();
-  ColorEdit.Done();
+  const uint8_t index = static_cast<uint8_t>((Panels().Mouse.Y - PanelY - ColorHandleHeight) / ColorSwatchHeight + PaletteBase);
+  Panels().ColorEdit.Init(x, y, index);
+  Panels().Mouse.WaitButtons(false, false);
+  Panels().ColorEdit.Run();
+  Panels().ColorEdit.Done();
 }

@@ -41,4 +41,3 @@ class TColorWindow {
   void PlaceBank();
 };
 
-extern TColorWindow ColorWindow;

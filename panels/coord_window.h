@@ -28,4 +28,10 @@ class TCoordWindow {
   void DrawLoupe(int16_t x, int16_t y);
 };
 
-extern TCoordWindow CoordWindow;
+// True when (x, y) lies under the run's coordinates window while it is shown:
+// the clipped primitives spare it (the drawing layer's ClipHoleHook).
+bool UnderCoordWindow(int16_t x, int16_t y);
+// The window brought up to date; the cursor's waits run it after every poll
+// (the panels' WaitRefreshHook), so the window follows the cursor.
+void RefreshCoordWindow();
+

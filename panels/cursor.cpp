@@ -7,25 +7,22 @@
 #include "base/keyboard.h"
 #include "base/state.h"
 #include "base/strings.h"
-#include "display/art_blocks.h"
 #include "display/blocks.h"
 #include "display/crtc.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "drawing/primitives.h"
+#include "panels/panel_state.h"
 #include "platform/bus.h"
 
 const uint8_t ViewTop[3] = {0, 16, 44};
 const int16_t ViewBottom[3] = {211, 227, 255};
-int16_t GridX = 0, GridY = 0;
-
-TCursor Mouse;
-void (*WaitRefreshHook)() = nullptr;
 
 namespace {
 
 // MenuState is 0..2 whenever the cursor runs; anything else is read as 0 so
 // the view tables are never indexed past their end.
-int MenuIndex() { return (MenuState >= 0 && MenuState <= 2) ? MenuState : 0; }
+int MenuIndex() { return (Base().MenuState >= 0 && Base().MenuState <= 2) ? Base().MenuState : 0; }
 
 // Adds a motion count without 16-bit wrap-around: a huge count in one read
 // must push the cursor to the edge it moves towards, not to the other one.
@@ -33,12 +30,9 @@ int16_t AddMotion(int16_t value, int16_t count) {
   int32_t sum = static_cast<int32_t>(value) + count;
   return static_cast<int16_t>(std::clamp<int32_t>(sum, INT16_MIN, INT16_MAX));
 }
-
-// The shapes of the drawing room hide the cursor while they draw.
-void ShowMouse(bool visible) { Mouse.Show(visible); }
-[[maybe_unused]] const bool kShapesHideMouse = (ShowCursorHook = ShowMouse, true);
-
 }  // namespace
+
+void ShowMouse(bool visible) { Panels().Mouse.Show(visible); }
 
 void TCursor::Init() {
   X = Y = RawX = RawY = 128;
@@ -84,10 +78,10 @@ void TCursor::Poll() {
   const int m = MenuIndex();
   Clamp(RawX, 0, 255);
   Clamp(RawY, ViewTop[m], static_cast<int16_t>(ViewBottom[m] + MenuHeight));
-  if (MenuState == 0) {
+  if (Base().MenuState == 0) {
     // The raw position keeps its unsnapped value, so small motions add up.
-    X = static_cast<int16_t>((RawX / (GridX + 1)) * (GridX + 1));
-    Y = static_cast<int16_t>((RawY / (GridY + 1)) * (GridY + 1));
+    X = static_cast<int16_t>((RawX / (Panels().GridX + 1)) * (Panels().GridX + 1));
+    Y = static_cast<int16_t>((RawY / (Panels().GridY + 1)) * (Panels().GridY + 1));
   } else {
     X = RawX;
     Y = RawY;
@@ -98,7 +92,7 @@ void TCursor::Poll() {
 
 void TCursor::SaveUnder(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (x2 > 255) x2 = 255;
-  if (y2 > PageLines) y2 = static_cast<int16_t>(PageLines - 1);
+  if (y2 > Display().PageLines) y2 = static_cast<int16_t>(Display().PageLines - 1);
   if (!Under.Pointer) return;  // before Init there is nowhere to save to
   GetBlock(x1, y1, x2, y2, Under.Pointer);
   UnderX = x1;
@@ -114,14 +108,14 @@ void TCursor::Redraw() {
   if (Under.Pointer) PutBlockOpaque(UnderX, UnderY, Under.Pointer);
   SaveUnder(X, Y, static_cast<int16_t>(X + 7), static_cast<int16_t>(Y + 7));
   // Zero bytes of the picture leave the background visible.
-  if (CursorShape.Pointer) PutBlock(X, Y, CursorShape.Pointer);
+  if (Display().CursorShape.Pointer) PutBlock(X, Y, Display().CursorShape.Pointer);
   ClipToPicture(true);
 }
 
 void TCursor::Show(bool v) {
   if (Visible == v) return;
   Visible = v;
-  const bool clip = ClipOn;
+  const bool clip = Display().ClipOn;
   ClipToPicture(false);
   if (!v) {
     if (Under.Pointer) PutBlockOpaque(UnderX, UnderY, Under.Pointer);
@@ -143,7 +137,7 @@ void TCursor::WaitEvent(bool left, bool right) {
 void TCursor::WaitClickOrKey(bool left, bool right) {
   for (;;) {
     Poll();
-    if (WaitRefreshHook) WaitRefreshHook();
+    if (Panels().WaitRefreshHook) Panels().WaitRefreshHook();
     if (LeftButton == left || RightButton == right) return;
     if (KeyPoll()) return;  // the key stays in LastKey
   }
@@ -152,13 +146,13 @@ void TCursor::WaitClickOrKey(bool left, bool right) {
 void TCursor::WaitAnyButton(bool left, bool right) {
   do {
     Poll();
-    if (WaitRefreshHook) WaitRefreshHook();
+    if (Panels().WaitRefreshHook) Panels().WaitRefreshHook();
   } while (!(LeftButton == left || RightButton == right));
 }
 
 void TCursor::WaitButtons(bool left, bool right) {
   do {
     Poll();
-    if (WaitRefreshHook) WaitRefreshHook();
+    if (Panels().WaitRefreshHook) Panels().WaitRefreshHook();
   } while (!(LeftButton == left && RightButton == right));
 }

@@ -8,7 +8,6 @@
 constexpr int16_t MenuHeight = 44;
 extern const uint8_t ViewTop[3];      // 0, 16, 44
 extern const int16_t ViewBottom[3];   // 211, 227, 255
-extern int16_t GridX, GridY;          // 0..7: the cursor snaps to multiples of value + 1
 
 class TCursor {
  public:
@@ -36,9 +35,8 @@ class TCursor {
   void ReadButtons();
 };
 
-extern TCursor Mouse;
-
-// Run by WaitClickOrKey, WaitAnyButton and WaitButtons after every poll; the
-// coordinates window sets it to its Refresh, so that the window follows the
-// cursor through a wait (null: nothing to refresh).
-extern void (*WaitRefreshHook)();
+// The run's cursor shown (true) or hidden: what the shapes call around their
+// drawing (the drawing layer's ShowCursorHook).
+void ShowMouse(bool visible);
+// The cursor's waits (WaitClickOrKey, WaitAnyButton, WaitButtons) run the
+// panels' WaitRefreshHook after every poll (panels/panel_state.h).

@@ -8,9 +8,10 @@
 #include "drawing/glyph_text.h"
 #include "panels/cursor.h"
 #include "panels/dialog_layout.h"
+#include "panels/panel_state.h"
 
 bool AskYesNo(uint8_t flags, const std::string& line1, const std::string& line2) {
-  const int m = (MenuState >= 0 && MenuState <= 2) ? MenuState : 0;
+  const int m = (Base().MenuState >= 0 && Base().MenuState <= 2) ? Base().MenuState : 0;
   const int16_t ox = DialogX;
   const int16_t oy = static_cast<int16_t>(ViewTop[m] + DialogLinesDown);
   // The picture is copied in 4-pixel units, so the dialog covers the columns
@@ -19,7 +20,7 @@ bool AskYesNo(uint8_t flags, const std::string& line1, const std::string& line2)
   const int16_t right = static_cast<int16_t>(left + DialogWidth - 1);
   const int16_t bottom = static_cast<int16_t>(oy + DialogHeight - 1);
 
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   BlockHandle under;
   AllocBlock(left, oy, right, bottom, under);
   GetBlock(left, oy, right, bottom, under.Pointer);
@@ -34,23 +35,23 @@ bool AskYesNo(uint8_t flags, const std::string& line1, const std::string& line2)
            static_cast<int16_t>(ox + DialogNoDX), static_cast<int16_t>(oy + DialogButtonDY), 0, 2);
   DrawText(static_cast<uint8_t>(ox + DialogTextDX), static_cast<int16_t>(oy + DialogLine1DY), line1);
   DrawText(static_cast<uint8_t>(ox + DialogTextDX), static_cast<int16_t>(oy + DialogLine2DY), line2);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
 
   bool yes = false, no = false;
   do {
-    Mouse.WaitAnyButton(true, true);
+    Panels().Mouse.WaitAnyButton(true, true);
     yes = ButtonHit(ox, oy, YesButton);
     no = ButtonHit(ox, oy, NoButton);
-    Mouse.WaitButtons(false, false);
+    Panels().Mouse.WaitButtons(false, false);
     // The answer is where the button is released.
     yes = ButtonHit(ox, oy, YesButton);
     no = ButtonHit(ox, oy, NoButton);
     ButtonRelease();
   } while (!yes && !no);
 
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   PutBlockOpaque(left, oy, under.Pointer);
   FreeBlock(under);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   return yes;
 }

@@ -1,19 +1,18 @@
 #include "panels/drives.h"
 
+#include "panels/panel_state.h"
 #include "platform/dos.h"
 
-char DriveLetters[26] = {};
-uint8_t DriveCount = 0;
 
 void FindDrives() {
   const uint8_t current = GetDrive();
-  DriveCount = 0;
+  Panels().DriveCount = 0;
   for (uint8_t d = 0; d < 26; ++d) {
     // Owning the physical device first keeps DOS from asking for a disk
     // swap when A: and B: share one floppy drive.
     SetDriveMap(d);
     SelectDrive(d);
-    if (GetDrive() == d) DriveLetters[DriveCount++] = static_cast<char>('A' + d);
+    if (GetDrive() == d) Panels().DriveLetters[Panels().DriveCount++] = static_cast<char>('A' + d);
   }
   SelectDrive(current);
 }

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-extern char DriveLetters[26];
-extern uint8_t DriveCount;
 
 void FindDrives();
 uint8_t GetDrive();

@@ -6,9 +6,9 @@
 #include "base/log.h"
 #include "base/state.h"
 #include "base/strings.h"
-#include "display/art_blocks.h"
 #include "display/artwork.h"
 #include "display/blocks.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "drawing/glyph_text.h"
 #include "drawing/primitives.h"
@@ -16,10 +16,9 @@
 #include "panels/cursor.h"
 #include "panels/dialog.h"
 #include "panels/drives.h"
+#include "panels/panel_state.h"
 #include "platform/dos.h"
 
-TFilewindow FileWindow;
-bool FileDone = false;
 
 namespace {
 
@@ -121,15 +120,15 @@ bool NameCharAllowed(uint16_t key) {
 
 void TFilewindow::Init() {
   Log("initialising filewindow");
-  ColorWindow.Hide();
-  Mouse.Show(false);
+  Panels().ColorWindow.Hide();
+  Panels().Mouse.Show(false);
   CopyPage(2, 3);
   DirList = std::make_unique<DirEntry[]>(kDirListEntries);
   FileName = "NONAME";
   Show();
   ReadDirectory();
   DrawDirectory();
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
 }
 
 void TFilewindow::Show() {
@@ -147,7 +146,7 @@ void TFilewindow::Show() {
            Showable("NAME: " + FileName));
   FreeBlock(piece);
   const TButton& box = TypeBoxes[FileType % 5];
-  if (RadioOn.Pointer) PutBlock(static_cast<int16_t>(WinLeft + box.X1), static_cast<int16_t>(WinTop + box.Y1), RadioOn.Pointer);
+  if (Display().RadioOn.Pointer) PutBlock(static_cast<int16_t>(WinLeft + box.X1), static_cast<int16_t>(WinTop + box.Y1), Display().RadioOn.Pointer);
   SelectPage(2);
   ClipToPicture(true);
 }
@@ -167,7 +166,7 @@ void TFilewindow::ReadDirectory() {
   // more matching entries than the list holds fills it only up to the room
   // the drives leave, so the way to another drive is never lost. Entries
   // beyond that are not listed.
-  const int16_t drives = std::min<int16_t>(DriveCount, kDirListEntries);
+  const int16_t drives = std::min<int16_t>(Panels().DriveCount, kDirListEntries);
   const int16_t room = static_cast<int16_t>(kDirListEntries - drives);
   int16_t count = 0;
   pc::dos::SearchRec rec;
@@ -186,8 +185,8 @@ void TFilewindow::ReadDirectory() {
   }
   for (int16_t d = 0; d < drives; ++d) {
     DirEntry& e = DirList[count++];
-    e.Display = std::string(1, DriveLetters[d]) + ":\\          <DRIVE>";
-    e.Name = std::string(1, DriveLetters[d]) + ":.";
+    e.Display = std::string(1, Panels().DriveLetters[d]) + ":\\          <DRIVE>";
+    e.Name = std::string(1, Panels().DriveLetters[d]) + ":.";
     e.IsDir = 1;
   }
   LastIndex = static_cast<int16_t>(count - 1);
@@ -222,17 +221,17 @@ void TFilewindow::ChooseType() {
                      static_cast<int16_t>(WinLeft + b.X2), static_cast<int16_t>(WinTop + b.Y2)))
       continue;
     if (i != FileType) {
-      Mouse.Show(false);
+      Panels().Mouse.Show(false);
       const TButton& old_box = TypeBoxes[FileType % 5];
-      if (RadioOff.Pointer)
-        PutBlock(static_cast<int16_t>(WinLeft + old_box.X1), static_cast<int16_t>(WinTop + old_box.Y1), RadioOff.Pointer);
+      if (Display().RadioOff.Pointer)
+        PutBlock(static_cast<int16_t>(WinLeft + old_box.X1), static_cast<int16_t>(WinTop + old_box.Y1), Display().RadioOff.Pointer);
       FileType = i;
-      if (RadioOn.Pointer)
+      if (Display().RadioOn.Pointer)
         PutBlock(static_cast<int16_t>(WinLeft + TypeBoxes[i].X1), static_cast<int16_t>(WinTop + TypeBoxes[i].Y1),
-                 RadioOn.Pointer);
+                 Display().RadioOn.Pointer);
       ReadDirectory();
       DrawDirectory();
-      Mouse.Show(true);
+      Panels().Mouse.Show(true);
     }
     return;
   }
@@ -261,9 +260,9 @@ void TFilewindow::Run() {
     const int16_t old_top = TopIndex;
     const int16_t old_row = CursorRow;
     DrawBar();
-    Mouse.WaitClickOrKey(true, true);
+    Panels().Mouse.WaitClickOrKey(true, true);
     DrawBar();
-    if (Mouse.LeftButton) {
+    if (Panels().Mouse.LeftButton) {
       if (ButtonHit(WinLeft, WinTop, UpButton)) {
         --CursorRow;
         pc::dos::Delay(kButtonDelayMs);
@@ -274,38 +273,38 @@ void TFilewindow::Run() {
       }
       if (ButtonHit(WinLeft, WinTop, TypeArea)) ChooseType();
       if (ButtonHit(WinLeft, WinTop, ListArea)) {
-        CursorRow = static_cast<int16_t>(static_cast<uint16_t>(Mouse.Y - WinTop - ListArea.Y1) / FileRowHeight);
+        CursorRow = static_cast<int16_t>(static_cast<uint16_t>(Panels().Mouse.Y - WinTop - ListArea.Y1) / FileRowHeight);
         if (CursorRow == old_row) TakeEntry();
-        Mouse.WaitButtons(false, false);
+        Panels().Mouse.WaitButtons(false, false);
       }
       if (ButtonHit(WinLeft, WinTop, LoadButton)) {
         LoadDrawing();
-        Mouse.WaitButtons(false, false);
+        Panels().Mouse.WaitButtons(false, false);
       }
       if (ButtonHit(WinLeft, WinTop, SaveButton)) {
         SaveDrawing();
-        Mouse.WaitButtons(false, false);
+        Panels().Mouse.WaitButtons(false, false);
       }
     } else {
       // A right click acts on the key taken before it: LastKey is not
       // cleared after use.
       // One key, one action: the Escape that ends the name editor does not
       // close the window as well.
-      switch (LastKey) {
+      switch (Base().LastKey) {
         case kKeyUp:
         case kKeyUpGrey: --CursorRow; break;
         case kKeyDown:
         case kKeyDownGrey: ++CursorRow; break;
         case kKeyEnter:
         case kKeyEnterPad: EditName(); break;
-        case kKeyEscape: FileDone = true; break;
+        case kKeyEscape: Panels().FileDone = true; break;
         default: break;
       }
     }
     ButtonRelease();
     KeepInRange();
     if (TopIndex != old_top) DrawDirectory();
-  } while (!Mouse.RightButton && !FileDone);
+  } while (!Panels().Mouse.RightButton && !Panels().FileDone);
 }
 
 void TFilewindow::TakeEntry() {
@@ -319,10 +318,10 @@ void TFilewindow::TakeEntry() {
     // on the screen, the cursor would later put a patch of the old list
     // back there.
     pc::dos::ChangeDir(e.Name);
-    Mouse.Show(false);
+    Panels().Mouse.Show(false);
     ReadDirectory();
     DrawDirectory();
-    Mouse.Show(true);
+    Panels().Mouse.Show(true);
     return;
   }
   FileName = e.Name;
@@ -343,28 +342,28 @@ void TFilewindow::DrawNameLine(uint8_t back, int16_t bottom) {
 void TFilewindow::EditName() {
   FileName.clear();
   for (;;) {
-    Mouse.Show(false);
+    Panels().Mouse.Show(false);
     DrawNameLine(FileNameEditBack, FileNameEditBottom);
-    Mouse.Show(true);
-    Mouse.WaitClickOrKey(true, true);
-    if (Mouse.LeftButton || Mouse.RightButton) break;
-    if (NameCharAllowed(LastKey)) {
-      if (FileName.size() < kNameLimit) FileName += static_cast<char>(LastKey);
-    } else if (LastKey == kKeyBackspace || LastKey == kKeyDelete || LastKey == kKeyDeleteGrey) {
+    Panels().Mouse.Show(true);
+    Panels().Mouse.WaitClickOrKey(true, true);
+    if (Panels().Mouse.LeftButton || Panels().Mouse.RightButton) break;
+    if (NameCharAllowed(Base().LastKey)) {
+      if (FileName.size() < kNameLimit) FileName += static_cast<char>(Base().LastKey);
+    } else if (Base().LastKey == kKeyBackspace || Base().LastKey == kKeyDelete || Base().LastKey == kKeyDeleteGrey) {
       if (!FileName.empty()) FileName.pop_back();
     }
-    if (IsEnter(LastKey)) break;
-    if (LastKey == kKeyEscape) {
+    if (IsEnter(Base().LastKey)) break;
+    if (Base().LastKey == kKeyEscape) {
       // The editor uses this Escape up. Left in LastKey, it would end the
       // program without the quit question as soon as the window closed
       // after it: by a right click, or by the very save it was typed for.
-      LastKey = kNoKey;
+      Base().LastKey = kNoKey;
       break;
     }
   }
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   DrawNameLine(FileNameBack, FileNameEditBottom);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
 }
 
 void TFilewindow::LoadDrawing() {
@@ -374,9 +373,9 @@ void TFilewindow::LoadDrawing() {
   if (!FileExists(FileName + FileTypes[FileType % 5])) return;
   SelectPage(3);
   switch (FileType) {
-    case 3: FileDone = LoadSR5(); break;
-    case 4: FileDone = LoadGE5(); break;
-    default: FileDone = LoadPicture(FileTypes[FileType % 5]); break;  // .PCX, .GIF, .BMP
+    case 3: Panels().FileDone = LoadSR5(); break;
+    case 4: Panels().FileDone = LoadGE5(); break;
+    default: Panels().FileDone = LoadPicture(FileTypes[FileType % 5]); break;  // .PCX, .GIF, .BMP
   }
   SelectPage(2);
 }
@@ -407,8 +406,8 @@ void TFilewindow::SaveDrawing() {
   }
   SelectPage(3);
   switch (FileType) {
-    case 3: FileDone = SaveSR5(); break;
-    case 4: FileDone = SaveGE5(); break;
+    case 3: Panels().FileDone = SaveSR5(); break;
+    case 4: Panels().FileDone = SaveGE5(); break;
     default: break;  // only screen-5 files are written
   }
   SelectPage(2);
@@ -416,9 +415,9 @@ void TFilewindow::SaveDrawing() {
 
 void TFilewindow::Done() {
   SelectPage(2);
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   CopyPage(3, 2);
   DirList.reset();
-  ColorWindow.Show();
-  Mouse.Show(true);
+  Panels().ColorWindow.Show();
+  Panels().Mouse.Show(true);
 }

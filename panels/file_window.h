@@ -17,7 +17,6 @@
 
 // Set after a successful load or save and on Escape; the main loop treats
 // it like a right click and clears it.
-extern bool FileDone;
 
 // One line of the list.
 struct DirEntry {
@@ -110,7 +109,6 @@ class TFilewindow {
   bool MayReplace() const;
 };
 
-extern TFilewindow FileWindow;
 
 // The pieces of the list, for the window and its tests.
 // A kept entry's display text: base and extension padded to 8 and 4, then

@@ -8,10 +8,10 @@
 #include "base/keyboard.h"
 #include "base/state.h"
 #include "base/strings.h"
-#include "display/art_blocks.h"
 #include "display/artwork.h"
 #include "display/blocks.h"
 #include "display/crtc.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "drawing/glyph_text.h"
 #include "drawing/primitives.h"
@@ -20,6 +20,7 @@
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
 #include "panels/menu_panels.h"
+#include "panels/panel_state.h"
 #include "panels/quit.h"
 #include "panels/undo.h"
 
@@ -40,16 +41,16 @@ bool ToolShowsCoordinates(uint8_t tool) { return tool <= 5 || tool == 9 || tool 
 // columns, and the next XOR, which takes the highlight off, would then put
 // one on instead.
 void XorCurrentIcon() {
-  const bool clip = ClipOn;
+  const bool clip = Display().ClipOn;
   ClipToPicture(false);
-  const int16_t x = static_cast<int16_t>(ArtIconSize * (CurrentTool & 15));
+  const int16_t x = static_cast<int16_t>(ArtIconSize * (Base().CurrentTool & 15));
   FillArea(x, 0, static_cast<int16_t>(x + ArtIconSize - 2), static_cast<int16_t>(ArtIconSize - 1),
            ColorIconHighlight, ModeXor);
   if (clip) ClipToPicture(true);
 }
 
 // The panel type of the open panel; icons without a panel give 0.
-uint8_t OpenPanelType() { return PanelType[PanelTool & 15]; }
+uint8_t OpenPanelType() { return PanelType[Panels().PanelTool & 15]; }
 
 const TPanelButtons* OpenPanelButtons() {
   const uint8_t t = OpenPanelType();
@@ -60,10 +61,10 @@ const TPanelButtons* OpenPanelButtons() {
 // grid, the quit and the empty panel.
 bool* RadioSetting(uint8_t t) {
   switch (t) {
-    case PanelRepeat: return &RepeatLines;
-    case PanelTransparent: return &TransparentCopy;
-    case PanelFill: return &FillChoice;
-    case PanelFilled: return &FilledBox;
+    case PanelRepeat: return &Panels().RepeatLines;
+    case PanelTransparent: return &Panels().TransparentCopy;
+    case PanelFill: return &Panels().FillChoice;
+    case PanelFilled: return &Panels().FilledBox;
     default: return nullptr;
   }
 }
@@ -92,14 +93,14 @@ void PutMark(const TButton& b, const BlockHandle& mark) {
 bool PanelAction(uint8_t type, int i) {
   switch (type) {
     case PanelGrid: {
-      const int16_t slider = static_cast<int16_t>((Mouse.X - GridSliderX) / GridBlockStep);
+      const int16_t slider = static_cast<int16_t>((Panels().Mouse.X - GridSliderX) / GridBlockStep);
       switch (i) {
-        case 1: --GridX; break;
-        case 2: ++GridX; break;
-        case 3: --GridY; break;
-        case 4: ++GridY; break;
-        case 5: GridX = slider; break;
-        case 6: GridY = slider; break;
+        case 1: --Panels().GridX; break;
+        case 2: ++Panels().GridX; break;
+        case 3: --Panels().GridY; break;
+        case 4: ++Panels().GridY; break;
+        case 5: Panels().GridX = slider; break;
+        case 6: Panels().GridY = slider; break;
         default: break;
       }
       return false;
@@ -107,8 +108,8 @@ bool PanelAction(uint8_t type, int i) {
     case PanelQuit:
       return i == 2 && AskQuit();
     case PanelUndo:
-      if (i == 0) PictureUndo.Undo();
-      if (i == 1) PictureUndo.Redo();
+      if (i == 0) Panels().PictureUndo.Undo();
+      if (i == 1) Panels().PictureUndo.Redo();
       return false;
     default:
       if (bool* setting = RadioSetting(type); setting != nullptr && (i == 0 || i == 1)) *setting = (i == 0);
@@ -119,7 +120,7 @@ bool PanelAction(uint8_t type, int i) {
 }  // namespace
 
 uint16_t MenuDisplayStart() {
-  switch (MenuState) {
+  switch (Base().MenuState) {
     case 1: return static_cast<uint16_t>(PictureStart + ScrollStep * StripShown);
     case 2: return static_cast<uint16_t>(PictureStart + ScrollStep * PanelShown);
     default: return PictureStart;
@@ -135,45 +136,45 @@ void ConcealStrip(int16_t first, int16_t last) {
 }
 
 void ToggleMenu() {
-  switch (MenuState) {
+  switch (Base().MenuState) {
     case 0: {
-      const TColorWindow& w = ColorWindow;
+      const TColorWindow& w = Panels().ColorWindow;
       if (w.Shown && MouseInRect(w.PanelX, static_cast<int16_t>(w.PanelY + 8), static_cast<int16_t>(w.PanelX + 17),
                                  static_cast<int16_t>(w.PanelY + 135))) {
-        ColorWindow.EditColor();
+        Panels().ColorWindow.EditColor();
         return;
       }
       // The strip is copied afresh: the tools use page 3 as their back buffer
       // while it is closed. The cursor is taken off first; near the bottom of
       // the picture it reaches into the strip's lines, and its saved
       // background there would otherwise later be put back over the new strip.
-      const bool visible = Mouse.Visible;
-      Mouse.Show(false);
+      const bool visible = Panels().Mouse.Visible;
+      Panels().Mouse.Show(false);
       CopyArea(ArtIconStrip.X1, ArtIconStrip.Y1, ArtIconStrip.Width(), ArtIconStrip.Height(), 0, 0, ArtPage,
                StripPage);
       SelectPage(StripPage);
       XorCurrentIcon();
       SelectPage(2);
-      if (visible) Mouse.Show(true);
+      if (visible) Panels().Mouse.Show(true);
       RevealStrip(0, StripShown);
-      MenuState = 1;
-      CoordWindow.Hide();
+      Base().MenuState = 1;
+      Panels().CoordWindow.Hide();
       break;
     }
     case 1:
-      if (Mouse.Y > StripTop) {
+      if (Panels().Mouse.Y > StripTop) {
         ExpandMenu();
         RevealStrip(StripShown + 1, PanelShown);
-        MenuState = 2;
+        Base().MenuState = 2;
       } else {
         ConcealStrip(StripShown, 0);
-        MenuState = 0;
-        if (ToolShowsCoordinates(CurrentTool)) CoordWindow.Show();
+        Base().MenuState = 0;
+        if (ToolShowsCoordinates(Base().CurrentTool)) Panels().CoordWindow.Show();
       }
       break;
     case 2:
       ConcealStrip(PanelShown, StripShown);
-      MenuState = 1;
+      Base().MenuState = 1;
       break;
     default:
       break;
@@ -181,10 +182,10 @@ void ToggleMenu() {
 }
 
 void ExpandMenu() {
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   CopyArea(ArtPanelBackground.X1, ArtPanelBackground.Y1, ArtPanelBackground.Width(), ArtPanelBackground.Height(),
            0, ArtPanelBackground.Y1, ArtPage, StripPage);
-  PanelTool = static_cast<uint8_t>((Mouse.X / ArtIconSize) & 15);
+  Panels().PanelTool = static_cast<uint8_t>((Panels().Mouse.X / ArtIconSize) & 15);
   const uint8_t t = OpenPanelType();
   if (t > 0) {
     const ArtRect art = ArtOptionPanel(t);
@@ -192,41 +193,41 @@ void ExpandMenu() {
              PanelPictureX, PanelPictureY, PanelArtPage, StripPage);
     DrawPanelValues();
   }
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
 }
 
 void DrawPanelValues() {
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   ClipToPicture(false);  // the panel lies on lines 272..299
   const uint8_t t = OpenPanelType();
   const TPanelButtons* buttons = OpenPanelButtons();
   if (t == PanelGrid) {
-    Clamp(GridX, 0, 7);
-    Clamp(GridY, 0, 7);
-    DrawGridBar(GridX, GridXBarY1, GridXBarY2, GridXTextY);
-    DrawGridBar(GridY, GridYBarY1, GridYBarY2, GridYTextY);
+    Clamp(Panels().GridX, 0, 7);
+    Clamp(Panels().GridY, 0, 7);
+    DrawGridBar(Panels().GridX, GridXBarY1, GridXBarY2, GridXTextY);
+    DrawGridBar(Panels().GridY, GridYBarY1, GridYBarY2, GridYTextY);
   } else if (const bool* setting = RadioSetting(t); setting != nullptr && buttons != nullptr) {
     const int v = *setting ? 1 : 0;
-    PutMark(buttons->Buttons[1 - v], RadioOn);
-    PutMark(buttons->Buttons[v], RadioOff);
+    PutMark(buttons->Buttons[1 - v], Display().RadioOn);
+    PutMark(buttons->Buttons[v], Display().RadioOff);
   }
   ClipToPicture(true);
-  Mouse.Show(true);
-  if (LastContinuous == 0) Mouse.WaitButtons(false, false);
+  Panels().Mouse.Show(true);
+  if (Panels().LastContinuous == 0) Panels().Mouse.WaitButtons(false, false);
 }
 
 void OptionPanel() {
   bool quit = false;
   while (!quit) {
-    Mouse.Poll();
-    if (Mouse.LeftButton && Mouse.Y > PanelButtonY) {
+    Panels().Mouse.Poll();
+    if (Panels().Mouse.LeftButton && Panels().Mouse.Y > PanelButtonY) {
       const uint8_t t = OpenPanelType();
       if (const TPanelButtons* buttons = OpenPanelButtons(); buttons != nullptr) {
         const int count = buttons->Count < 0 ? 0 : (buttons->Count > 8 ? 8 : buttons->Count);
         for (int i = 0; i < count; ++i) {
           if (ButtonHit(PanelButtonX, PanelButtonY, buttons->Buttons[i])) {
             if (PanelAction(t, i)) {
-              LastKey = 27;
+              Base().LastKey = 27;
               quit = true;
             }
             break;
@@ -235,7 +236,7 @@ void OptionPanel() {
       }
       DrawPanelValues();
       ButtonRelease();
-    } else if (Mouse.LeftButton || Mouse.RightButton) {
+    } else if (Panels().Mouse.LeftButton || Panels().Mouse.RightButton) {
       break;
     }
   }

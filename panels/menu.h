@@ -10,13 +10,7 @@
 #pragma once
 #include <cstdint>
 
-extern int16_t GridX, GridY;  // 0..7, start 0: the cursor snaps to multiples of value + 1
-extern bool RepeatLines;      // start true: the line tool takes new lines until a right click
-extern bool FilledBox;        // start true: the box tool fills instead of outlining
-extern bool TransparentCopy;  // start true: copied and stretched blocks leave colour 0 out
-extern bool FillChoice;       // start true: set by the flood-fill icon's panel; no tool reads it
 
-extern uint8_t PanelTool;     // the icon whose option panel is open
 
 // Display start of the first line of page 2, and the step of the strip
 // scrolling: two lines of 64 bytes a frame.

@@ -8,6 +8,7 @@
 #include "formats/screen5.h"
 #include "panels/color_window.h"
 #include "panels/file_window.h"
+#include "panels/panel_state.h"
 #include "platform/dos.h"
 
 namespace dos = pc::dos;
@@ -109,7 +110,7 @@ bool TFilewindow::SaveGE5() {
   PictureBufferScope buffer(*this);
   if (!WriteScreen5()) return false;
   uint8_t palette[kScreen5PaletteBytes];
-  EncodePalette(ColorWindow.PaletteBase, 16, palette);
+  EncodePalette(Panels().ColorWindow.PaletteBase, 16, palette);
   if (!WriteAll(File, palette, sizeof palette)) IoFailed = true;
   const bool done = Commit(File, !IoFailed, SaveTemp, SaveTarget);
   File = -1;
@@ -176,7 +177,7 @@ bool TFilewindow::ReadScreen5() {
   }
   BytesRead = static_cast<uint16_t>(got);
   const uint16_t lines = Screen5Lines(PictureBuffer, BytesRead);
-  const uint8_t base = static_cast<uint8_t>(ColorWindow.PaletteBase);
+  const uint8_t base = static_cast<uint8_t>(Panels().ColorWindow.PaletteBase);
   // Each line is unpacked and written plane by plane, as 256 PutPixel calls
   // from the left would leave the page and the card.
   uint8_t row[2 * kScreen5LineBytes];
@@ -196,7 +197,7 @@ bool TFilewindow::LoadGE5() {
   // file saved here, the palette table at 7680h in a full VRAM dump. With
   // fewer than 32 bytes there is no palette to take and the DAC stays.
   if (BytesRead >= kScreen5PaletteBytes) {
-    DecodePalette(PictureBuffer + (BytesRead - kScreen5PaletteBytes), ColorWindow.PaletteBase, 16);
+    DecodePalette(PictureBuffer + (BytesRead - kScreen5PaletteBytes), Panels().ColorWindow.PaletteBase, 16);
   }
   return true;
 }

@@ -16,6 +16,7 @@
 #include "display/palette.h"
 #include "panels/color_window.h"
 #include "panels/file_window.h"
+#include "panels/panel_state.h"
 #include "platform/dos.h"
 
 namespace dos = pc::dos;
@@ -69,7 +70,7 @@ bool TFilewindow::LoadPicture(const std::string& extension) {
   if (!conv::DecodePicture(kind, data.data(), data.size(), source, error)) return false;
 
   // Entries the picture does not need keep the bank's colours.
-  const uint16_t base = ColorWindow.PaletteBase;
+  const uint16_t base = Panels().ColorWindow.PaletteBase;
   conv::MsxPalette bank;
   for (int i = 0; i < 16; ++i) {
     uint8_t r, g, b;

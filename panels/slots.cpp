@@ -4,12 +4,15 @@
 #include "panels/slots.h"
 
 #include "base/log.h"
+#include "base/state.h"
 #include "display/crtc.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "panels/color_window.h"
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
 #include "panels/menu.h"
+#include "panels/panel_state.h"
 
 namespace {
 
@@ -55,11 +58,11 @@ void Move(const WindowSpot& from, const WindowSpot& to, uint16_t half, ImageBloc
 }  // namespace
 
 void SetWorkPage(int16_t slot) {
-  if (slot < 0 || slot >= SlotCount || PictureSlot < 0 || PictureSlot >= SlotCount) return;
+  if (slot < 0 || slot >= SlotCount || Display().PictureSlot < 0 || Display().PictureSlot >= SlotCount) return;
   DebugLog("SetWorkPage", "Swapping pages in VRAM", true);
 
   const WindowSpot picture = SpotOf(PicturePage);
-  const WindowSpot out = SpotOf(static_cast<int16_t>(PictureSlot + FirstSlotPage));
+  const WindowSpot out = SpotOf(static_cast<int16_t>(Display().PictureSlot + FirstSlotPage));
   const WindowSpot in = SpotOf(static_cast<int16_t>(slot + FirstSlotPage));
   const bool reachable = CanReach(picture) && CanReach(out) && CanReach(in);
   // Back to the work page's window before anything is drawn or put back.
@@ -67,28 +70,28 @@ void SetWorkPage(int16_t slot) {
   if (!reachable) {
     // Video memory too small for the slot pages: nothing is swapped.
     DebugLog("SetWorkPage", "Slot page out of reach, nothing swapped", true);
-    ++NonFatalErrors;
+    ++Base().NonFatalErrors;
     return;
   }
 
   BlockHandle buffer;
   AllocBlock(0, 0, 255, 127, buffer);  // 8 KB of each plane: 128 lines
 
-  const bool cursor = Mouse.Visible;
-  const bool colours = ColorWindow.Shown;
-  const bool coordinates = CoordWindow.Shown;
-  if (coordinates) CoordWindow.Hide();
-  if (colours) ColorWindow.Hide();
-  if (cursor) Mouse.Show(false);
+  const bool cursor = Panels().Mouse.Visible;
+  const bool colours = Panels().ColorWindow.Shown;
+  const bool coordinates = Panels().CoordWindow.Shown;
+  if (coordinates) Panels().CoordWindow.Hide();
+  if (colours) Panels().ColorWindow.Hide();
+  if (cursor) Panels().Mouse.Show(false);
 
   // Out: all 256 lines of page 2, the lines below the picture too.
   Move(picture, out, 0, buffer.Pointer);
   Move(picture, out, HalfPage, buffer.Pointer);
-  ReadDacBlock(PicturePalettes[PictureSlot]);
+  ReadDacBlock(Display().PicturePalettes[Display().PictureSlot]);
 
-  PictureSlot = slot;
+  Display().PictureSlot = slot;
   Move(in, picture, 0, buffer.Pointer);
-  WriteDacBlock(PicturePalettes[slot]);
+  WriteDacBlock(Display().PicturePalettes[slot]);
   Move(in, picture, HalfPage, buffer.Pointer);
 
   FreeBlock(buffer);
@@ -99,7 +102,7 @@ void SetWorkPage(int16_t slot) {
   // picture's top lines.
   SetDisplayStart(MenuDisplayStart());
 
-  if (cursor) Mouse.Show(true);
-  if (colours) ColorWindow.Show();
-  if (coordinates) CoordWindow.Show();
+  if (cursor) Panels().Mouse.Show(true);
+  if (colours) Panels().ColorWindow.Show();
+  if (coordinates) Panels().CoordWindow.Show();
 }

@@ -2,12 +2,13 @@
 // it, and their drawing with the cursor and the windows taken off first.
 #include "panels/undo.h"
 
+#include "display/display_state.h"
 #include "display/picture_image.h"
 #include "panels/color_window.h"
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
+#include "panels/panel_state.h"
 
-TPictureUndo PictureUndo;
 
 namespace {
 
@@ -15,15 +16,15 @@ namespace {
 // picture for as long as it lives, and puts them back as they were.
 class PictureBare {
  public:
-  PictureBare() : cursor_(Mouse.Visible), colours_(ColorWindow.Shown), coordinates_(CoordWindow.Shown) {
-    if (coordinates_) CoordWindow.Hide();
-    if (colours_) ColorWindow.Hide();
-    if (cursor_) Mouse.Show(false);
+  PictureBare() : cursor_(Panels().Mouse.Visible), colours_(Panels().ColorWindow.Shown), coordinates_(Panels().CoordWindow.Shown) {
+    if (coordinates_) Panels().CoordWindow.Hide();
+    if (colours_) Panels().ColorWindow.Hide();
+    if (cursor_) Panels().Mouse.Show(false);
   }
   ~PictureBare() {
-    if (cursor_) Mouse.Show(true);
-    if (colours_) ColorWindow.Show();
-    if (coordinates_) CoordWindow.Show();
+    if (cursor_) Panels().Mouse.Show(true);
+    if (colours_) Panels().ColorWindow.Show();
+    if (coordinates_) Panels().CoordWindow.Show();
   }
   PictureBare(const PictureBare&) = delete;
   PictureBare& operator=(const PictureBare&) = delete;
@@ -49,11 +50,11 @@ void TPictureUndo::Reset() {
 void TPictureUndo::TakeCopy() {
   copy_.resize(PictureImageBytes);
   ReadPictureImage(copy_.data());
-  copy_slot_ = PictureSlot;
+  copy_slot_ = Display().PictureSlot;
 }
 
 void TPictureUndo::RecordHidden() {
-  if (copy_.size() != PictureImageBytes || copy_slot_ != PictureSlot) {
+  if (copy_.size() != PictureImageBytes || copy_slot_ != Display().PictureSlot) {
     TakeCopy();
     return;
   }

@@ -42,4 +42,3 @@ class TPictureUndo {
   int16_t copy_slot_ = -1;
 };
 
-extern TPictureUndo PictureUndo;

@@ -7,6 +7,7 @@
 #include "display/artwork.h"
 #include "display/blocks.h"
 #include "display/crtc.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/vga_ports.h"
 #include "drawing/primitives.h"
@@ -15,10 +16,10 @@
 #include "panels/color_window.h"
 #include "panels/cursor.h"
 #include "panels/dialog.h"
+#include "panels/panel_state.h"
 #include "platform/bus.h"
 #include "platform/dos.h"
 
-TZoomWindow ZoomWindow;
 
 namespace {
 
@@ -58,7 +59,7 @@ void Store(int32_t address, uint8_t value) {
 // Row r of the viewed rectangle, ViewW pixels, read plane by plane: the read
 // map steps through the planes and on to the next byte after plane 3.
 void ReadRow(const TZoomWindow& z, int r, int columns, uint8_t* row) {
-  int32_t address = PageOffset + (z.ViewY + r) * 64 + z.ViewX / 4;
+  int32_t address = Display().PageOffset + (z.ViewY + r) * 64 + z.ViewX / 4;
   uint8_t plane = static_cast<uint8_t>(z.ViewX & 3);
   pc::Out(GraphicsPort, ReadMapIndex);
   for (int c = 0; c < columns; ++c) {
@@ -74,7 +75,7 @@ void ReadRow(const TZoomWindow& z, int r, int columns, uint8_t* row) {
 // The address of the view's first byte on the work page: the view starts on
 // a byte, as ZoomX is a multiple of 4.
 int32_t ViewAddress(const TZoomWindow& z) {
-  return PageOffset + (z.ZoomY + ZoomViewY1) * 64 + (z.ZoomX + ZoomViewX1) / 4;
+  return Display().PageOffset + (z.ZoomY + ZoomViewY1) * 64 + (z.ZoomX + ZoomViewX1) / 4;
 }
 
 // The cells of `factor` pixels that fit into the view: n, or fewer should the
@@ -84,11 +85,11 @@ int Cells(uint8_t n, int factor) { return n < kViewSize / factor ? n : kViewSize
 // The artwork paints the palette row's swatches in bank 0's colours; they
 // are turned into the current bank's, the colours a click there picks.
 void ShowBankInPaletteRow(int16_t zoom_x, int16_t zoom_y) {
-  const int shift = ColorWindow.PaletteBase - FirstPictureColor;
+  const int shift = Panels().ColorWindow.PaletteBase - FirstPictureColor;
   if (shift == 0) return;
   for (int16_t y = ZoomPaletteY1; y <= ZoomPaletteY2; ++y) {
     const int16_t line = static_cast<int16_t>(zoom_y + y);
-    if (line >= PageLines) break;
+    if (line >= Display().PageLines) break;
     for (int16_t x = ZoomPaletteX1; x <= ZoomPaletteX2; ++x) {
       const int16_t column = static_cast<int16_t>(zoom_x + x);
       const uint8_t v = GetPixel(static_cast<uint8_t>(column), static_cast<uint8_t>(line));
@@ -99,13 +100,13 @@ void ShowBankInPaletteRow(int16_t zoom_x, int16_t zoom_y) {
 
 }  // namespace
 
-void ZoomTool() { ZoomWindow.Run(); }
+void ZoomTool() { Panels().ZoomWindow.Run(); }
 
 // 2x: a pair of source pixels shares one destination byte, the first in
 // planes 0 and 1, the second in planes 2 and 3, on two lines; with the grid
 // each is the top-left pixel of its cell alone.
 void RenderZoom2() {
-  const TZoomWindow& z = ZoomWindow;
+  const TZoomWindow& z = Panels().ZoomWindow;
   const int32_t view = ViewAddress(z);
   const int columns = Cells(z.ViewW, 2), rows = Cells(z.ViewH, 2);
   uint8_t row[kMaxViewW];
@@ -135,7 +136,7 @@ void RenderZoom2() {
 // 4x: one byte per source pixel, all four planes on 4 lines; with the grid
 // three planes on 3 lines.
 void RenderZoom4() {
-  const TZoomWindow& z = ZoomWindow;
+  const TZoomWindow& z = Panels().ZoomWindow;
   const int32_t view = ViewAddress(z);
   const int lines = z.Grid ? 3 : 4;
   MapMask(z.Grid ? 0x07 : 0x0F);
@@ -151,7 +152,7 @@ void RenderZoom4() {
 // 8x: two bytes per source pixel on 8 lines; with the grid the second byte
 // takes three planes, on 7 lines.
 void RenderZoom8() {
-  const TZoomWindow& z = ZoomWindow;
+  const TZoomWindow& z = Panels().ZoomWindow;
   const int32_t view = ViewAddress(z);
   const int lines = z.Grid ? 7 : 8;
   const int columns = Cells(z.ViewW, 8), rows = Cells(z.ViewH, 8);
@@ -171,7 +172,7 @@ void RenderZoom8() {
 // 16x: four bytes per source pixel on 16 lines; with the grid 15 lines, and
 // the cell's last column goes back to 66 through plane 3 of the fourth byte.
 void RenderZoom16() {
-  const TZoomWindow& z = ZoomWindow;
+  const TZoomWindow& z = Panels().ZoomWindow;
   const int32_t view = ViewAddress(z);
   const int lines = z.Grid ? 15 : 16;
   const int columns = Cells(z.ViewW, 16), rows = Cells(z.ViewH, 16);
@@ -197,7 +198,7 @@ void TZoomWindow::XorFrame() const {
 }
 
 void TZoomWindow::DrawMark(uint8_t colour) const {
-  const int c = CurrentColor - ColorWindow.PaletteBase;
+  const int c = Base().CurrentColor - Panels().ColorWindow.PaletteBase;
   if (c < 0 || c > 15) return;  // a colour of another bank has no swatch here
   const int16_t x = static_cast<int16_t>(ZoomX + ZoomMarkX(c));
   DrawFrame(x, static_cast<int16_t>(ZoomY + ZoomMarkY1), static_cast<int16_t>(x + ZoomSwatchWidth),
@@ -214,13 +215,13 @@ void TZoomWindow::Render() const {
 }
 
 void TZoomWindow::Draw(bool animate) {
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   GetBlock(ZoomX, ZoomY, static_cast<int16_t>(ZoomX + kRight), static_cast<int16_t>(ZoomY + kBottom),
            ZoomUnder.Pointer);
   const ArtRect& art = ArtZoomWindow;
   if (animate) {
     // The copy is cut at PageLines: the window rises from the bottom edge.
-    for (int i = (PageLines - ZoomY) / kSlideStep; i >= 0; --i) {
+    for (int i = (Display().PageLines - ZoomY) / kSlideStep; i >= 0; --i) {
       WaitRetrace();
       const int16_t y = static_cast<int16_t>(ZoomY + kSlideStep * i);
       CopyArea(art.X1, art.Y1, art.Width(), art.Height(), ZoomX, y, 0, 2);
@@ -231,16 +232,16 @@ void TZoomWindow::Draw(bool animate) {
     ShowBankInPaletteRow(ZoomX, ZoomY);
   }
   DrawMark(ColorPreview);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
 }
 
 void TZoomWindow::SetView(int16_t x, int16_t y) {
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   XorFrame();
   ViewX = x;
   ViewY = y;
   Clamp(ViewX, 0, static_cast<int16_t>(256 - ViewW));
-  Clamp(ViewY, 0, static_cast<int16_t>(PageLines - ViewH));
+  Clamp(ViewY, 0, static_cast<int16_t>(Display().PageLines - ViewH));
   // From the line above the window's first one down, the window keeps to
   // the side the rectangle leaves free. It covers columns ZoomX..ZoomX + 103,
   // so at the left it gives way to a rectangle that starts in column 103.
@@ -252,44 +253,44 @@ void TZoomWindow::SetView(int16_t x, int16_t y) {
       // Every byte goes back: the picture may hold pixel value 0.
       PutBlockOpaque(old, ZoomY, ZoomUnder.Pointer);
       Draw(false);
-      Mouse.Show(false);
+      Panels().Mouse.Show(false);
     }
   }
   Render();
   XorFrame();
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
 }
 
 void TZoomWindow::Scroll(int16_t x, int16_t y) {
-  const int16_t d = static_cast<int16_t>(Mouse.X - ZoomX);
+  const int16_t d = static_cast<int16_t>(Panels().Mouse.X - ZoomX);
   SetView(x, y);
-  if (Mouse.X - ZoomX != d) {
+  if (Panels().Mouse.X - ZoomX != d) {
     // The cursor goes with the window and stays on the same button. It is
     // drawn there at once, snapped as a poll would snap it; the highlight
     // went away with the old place of the window.
-    Mouse.Show(false);
-    Mouse.RawX = static_cast<int16_t>(ZoomX + d);
-    Mouse.X = static_cast<int16_t>((Mouse.RawX / (GridX + 1)) * (GridX + 1));
-    HighlightOn = false;
+    Panels().Mouse.Show(false);
+    Panels().Mouse.RawX = static_cast<int16_t>(ZoomX + d);
+    Panels().Mouse.X = static_cast<int16_t>((Panels().Mouse.RawX / (Panels().GridX + 1)) * (Panels().GridX + 1));
+    Panels().HighlightOn = false;
   }
-  if (Mouse.ButtonsChanged) pc::dos::Delay(kRepeatDelayMs);
-  Mouse.Show(true);
+  if (Panels().Mouse.ButtonsChanged) pc::dos::Delay(kRepeatDelayMs);
+  Panels().Mouse.Show(true);
 }
 
 void TZoomWindow::EditPixel(int16_t mx, int16_t my) {
   const int16_t px = static_cast<int16_t>((mx - ZoomX - ZoomViewX1) >> FactorShift);
   const int16_t py = static_cast<int16_t>((my - ZoomY - ZoomViewY1) >> FactorShift);
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   XorFrame();
-  PutPixel(static_cast<int16_t>(ViewX + px), static_cast<int16_t>(ViewY + py), CurrentColor);
+  PutPixel(static_cast<int16_t>(ViewX + px), static_cast<int16_t>(ViewY + py), Base().CurrentColor);
   // The cell as the renderer paints it.
   const int g = Grid ? 1 : 0;
   const int16_t cx = static_cast<int16_t>(ZoomX + ZoomViewX1 + (px << FactorShift));
   const int16_t cy = static_cast<int16_t>(ZoomY + ZoomViewY1 + (py << FactorShift));
-  FillArea(cx, cy, static_cast<int16_t>(cx + Factor - 1 - g), static_cast<int16_t>(cy + Factor - 1 - g), CurrentColor,
+  FillArea(cx, cy, static_cast<int16_t>(cx + Factor - 1 - g), static_cast<int16_t>(cy + Factor - 1 - g), Base().CurrentColor,
            ModeSet);
   XorFrame();
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
 }
 
 void TZoomWindow::SetFactor(uint8_t f) {
@@ -300,7 +301,7 @@ void TZoomWindow::SetFactor(uint8_t f) {
 void TZoomWindow::ApplyFactor(uint8_t f) {
   const Magnification* m = MagnificationOf(f);
   if (m == nullptr) m = MagnificationOf(4);  // a factor the window has no renderer for
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   XorFrame();
   Factor = m->Factor;
   ViewW = ViewH = m->View;
@@ -309,52 +310,52 @@ void TZoomWindow::ApplyFactor(uint8_t f) {
   if (Grid) FillView();
   Render();
   XorFrame();
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   // The corner stays, not the centre; the new size is clamped to the page.
   SetView(ViewX, ViewY);
 }
 
 void TZoomWindow::ToggleGrid() {
   Grid = Grid ? 0 : 1;
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   XorFrame();
   if (Grid) FillView();
   Render();
   XorFrame();
-  Mouse.Show(true);
-  Mouse.WaitButtons(false, false);  // one switch per click
+  Panels().Mouse.Show(true);
+  Panels().Mouse.WaitButtons(false, false);  // one switch per click
 }
 
 void TZoomWindow::PickColor(int16_t mx) {
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   DrawMark(ColorErase);
   int16_t c = static_cast<int16_t>((mx - ZoomX - ZoomPaletteX1) / ZoomSwatchWidth);
   Clamp(c, 0, 15);
-  CurrentColor = static_cast<uint8_t>(ColorWindow.PaletteBase + c);
+  Base().CurrentColor = static_cast<uint8_t>(Panels().ColorWindow.PaletteBase + c);
   DrawMark(ColorPreview);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
 }
 
 void TZoomWindow::Open(bool animate) {
-  ColorWindow.Hide();
+  Panels().ColorWindow.Hide();
   ZoomY = ZoomRunY;
   const ArtRect& art = ArtZoomWindow;
   AllocBlock(art.X1, art.Y1, art.X2, art.Y2, ZoomUnder);
   Draw(animate);
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   XorFrame();
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   // The stored factor sets view size, shift and renderer, and renders.
   ApplyFactor(Factor);
 }
 
 void TZoomWindow::Close() {
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   XorFrame();
   PutBlockOpaque(ZoomX, ZoomY, ZoomUnder.Pointer);
   FreeBlock(ZoomUnder);
-  Mouse.Show(true);
-  ColorWindow.Show();
+  Panels().Mouse.Show(true);
+  Panels().ColorWindow.Show();
 }
 
 void TZoomWindow::Run() {
@@ -380,18 +381,18 @@ void TZoomWindow::Run() {
                        static_cast<int16_t>(ZoomX + ZoomPaletteX2), static_cast<int16_t>(ZoomY + ZoomPaletteY2));
   };
   do {
-    Mouse.WaitEvent(true, true);  // at once while a button is held
-    if (Mouse.LeftButton) {
+    Panels().Mouse.WaitEvent(true, true);  // at once while a button is held
+    if (Panels().Mouse.LeftButton) {
       // One of these per pass: after the release that switches follow mode
       // the cursor may stand in the view, which must not take the click too.
       if (!MouseInRect(ZoomX, ZoomY, static_cast<int16_t>(ZoomX + kRight), static_cast<int16_t>(ZoomY + kBottom))) {
-        Mouse.WaitButtons(false, false);
+        Panels().Mouse.WaitButtons(false, false);
         follow = !follow;
       } else if (MouseInRect(static_cast<int16_t>(ZoomX + ZoomViewX1), static_cast<int16_t>(ZoomY + ZoomViewY1),
                              static_cast<int16_t>(ZoomX + ZoomViewX2), static_cast<int16_t>(ZoomY + ZoomViewY2))) {
-        EditPixel(Mouse.X, Mouse.Y);
+        EditPixel(Panels().Mouse.X, Panels().Mouse.Y);
       } else if (in_palette()) {
-        PickColor(Mouse.X);
+        PickColor(Panels().Mouse.X);
       } else {
         for (const Action& a : actions) {
           if (ButtonHit(ZoomX, ZoomY, a.Button)) {
@@ -402,16 +403,16 @@ void TZoomWindow::Run() {
       }
       ButtonRelease();
     }
-    if (follow) SetView(Mouse.X, Mouse.Y);
-    if (Mouse.RightButton && in_palette()) {
+    if (follow) SetView(Panels().Mouse.X, Panels().Mouse.Y);
+    if (Panels().Mouse.RightButton && in_palette()) {
       // The editor opens above the window and closes once the right button
       // is down and up again, so the window stays open.
       const uint8_t index =
-          static_cast<uint8_t>((Mouse.X - ZoomX - ZoomPaletteX1) / ZoomSwatchWidth + ColorWindow.PaletteBase);
-      ColorEdit.Init(ZoomX, static_cast<int16_t>(ZoomY - ColorEditHeight + 1), index);
-      ColorEdit.Run();
-      ColorEdit.Done();
+          static_cast<uint8_t>((Panels().Mouse.X - ZoomX - ZoomPaletteX1) / ZoomSwatchWidth + Panels().ColorWindow.PaletteBase);
+      Panels().ColorEdit.Init(ZoomX, static_cast<int16_t>(ZoomY - ColorEditHeight + 1), index);
+      Panels().ColorEdit.Run();
+      Panels().ColorEdit.Done();
     }
-  } while (!Mouse.RightButton);
+  } while (!Panels().Mouse.RightButton);
   Close();
 }

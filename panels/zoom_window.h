@@ -78,7 +78,6 @@ struct TZoomWindow {
   void Render() const;
 };
 
-extern TZoomWindow ZoomWindow;
 
 // Tool 11: runs the zoom window.
 void ZoomTool();

@@ -3,13 +3,12 @@
 #include <string>
 
 #include "base/strings.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "platform/bus.h"
 #include "platform/dos.h"
+#include "shell/shell_state.h"
 
-std::array<uint8_t, 256> VesaInfo{};
-std::array<uint8_t, 256> ModeInfo{};
-uint16_t VideoMemoryBlocks = 0;
 
 namespace {
 
@@ -72,21 +71,21 @@ bool CheckHardware() {
 
   // The signature decides, not the function's status: a BIOS may report
   // success and still fill in something else.
-  VesaInfo.fill(0);
-  GetVesaInfo(VesaInfo);
-  const bool vesa = VesaInfo[0] == 'V' && VesaInfo[1] == 'E' && VesaInfo[2] == 'S' && VesaInfo[3] == 'A';
+  Shell().VesaInfo.fill(0);
+  GetVesaInfo(Shell().VesaInfo);
+  const bool vesa = Shell().VesaInfo[0] == 'V' && Shell().VesaInfo[1] == 'E' && Shell().VesaInfo[2] == 'S' && Shell().VesaInfo[3] == 'A';
   Line(std::string("- checking VESA bios...") + ResultWord[vesa]);
   if (!vesa) return false;
 
-  VideoMemoryBlocks = Word(VesaInfo, 18);
-  Line(PadLeft("Version: ", 24, ' ') + IntToStr(VesaInfo[5]) + "." + IntToStr(VesaInfo[4]));
+  Shell().VideoMemoryBlocks = Word(Shell().VesaInfo, 18);
+  Line(PadLeft("Version: ", 24, ' ') + IntToStr(Shell().VesaInfo[5]) + "." + IntToStr(Shell().VesaInfo[4]));
   // 16-bit product: 64 MB (1024 blocks) or more shows a wrapped figure.
-  const uint16_t kb = static_cast<uint16_t>(VideoMemoryBlocks * 64);
+  const uint16_t kb = static_cast<uint16_t>(Shell().VideoMemoryBlocks * 64);
   Line(PadLeft("Memory: ", 24, ' ') + PadLeft(IntToStr(kb), 5, ' ') + " kB");
-  ModeInfo.fill(0);
-  if (GetVesaModeInfo(VesaMode640x480, ModeInfo)) {
-    WindowGranularity = Word(ModeInfo, 4);
-    Line(PadLeft("Window granularity: ", 24, ' ') + PadLeft(IntToStr(WindowGranularity), 5, ' ') + " kB");
+  Shell().ModeInfo.fill(0);
+  if (GetVesaModeInfo(VesaMode640x480, Shell().ModeInfo)) {
+    Display().WindowGranularity = Word(Shell().ModeInfo, 4);
+    Line(PadLeft("Window granularity: ", 24, ' ') + PadLeft(IntToStr(Display().WindowGranularity), 5, ' ') + " kB");
   }
   return true;
 }

@@ -3,9 +3,6 @@
 #include <array>
 #include <cstdint>
 
-extern std::array<uint8_t, 256> VesaInfo;
-extern std::array<uint8_t, 256> ModeInfo;
-extern uint16_t VideoMemoryBlocks;
 // WindowGranularity lives in display/pages.h.
 
 bool MousePresent();

@@ -2,31 +2,33 @@
 #include "shell/key_command.h"
 
 #include "base/keyboard.h"
+#include "base/state.h"
+#include "panels/panel_state.h"
 #include "panels/quit.h"
 #include "panels/slots.h"
 #include "panels/undo.h"
 
 void KeyCommand() {
   // Alt+1 .. Alt+8 on the main keyboard: scan codes 78h..7Fh, character 0.
-  if (LastKey >= 0x7800 && LastKey <= 0x7F00) {
+  if (Base().LastKey >= 0x7800 && Base().LastKey <= 0x7F00) {
     // What changed earlier in this pass belongs to the picture going out;
     // the swap itself is no step, only the copy is taken of the new one.
-    PictureUndo.Record();
-    SetWorkPage(static_cast<int16_t>((LastKey - 0x7800) / 256));
-    PictureUndo.Record();
+    Panels().PictureUndo.Record();
+    SetWorkPage(static_cast<int16_t>((Base().LastKey - 0x7800) / 256));
+    Panels().PictureUndo.Record();
     return;
   }
-  if (LastKey == UndoKey) {
-    PictureUndo.Undo();
+  if (Base().LastKey == UndoKey) {
+    Panels().PictureUndo.Undo();
     return;
   }
-  if (LastKey == RedoKey) {
-    PictureUndo.Redo();
+  if (Base().LastKey == RedoKey) {
+    Panels().PictureUndo.Redo();
     return;
   }
-  if (LastKey == 27) {
+  if (Base().LastKey == 27) {
     // On no the key is forgotten, so the main loop goes on and a second
     // Escape asks again; on yes it stays and ends the loop after this pass.
-    if (!AskQuit()) LastKey = 0xFFFF;
+    if (!AskQuit()) Base().LastKey = 0xFFFF;
   }
 }

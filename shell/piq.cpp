@@ -3,6 +3,7 @@
 #include "shell/piq.h"
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "base/keyboard.h"
@@ -10,10 +11,10 @@
 #include "base/random.h"
 #include "base/state.h"
 #include "base/strings.h"
-#include "display/art_blocks.h"
 #include "display/artwork.h"
 #include "display/blocks.h"
 #include "display/crtc.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/palette.h"
 #include "display/vga_mode.h"
@@ -26,6 +27,7 @@
 #include "panels/drives.h"
 #include "panels/file_window.h"
 #include "panels/menu.h"
+#include "panels/panel_state.h"
 #include "panels/slots.h"
 #include "panels/undo.h"
 #include "panels/zoom_window.h"
@@ -33,6 +35,8 @@
 #include "platform/dos.h"
 #include "shell/checks.h"
 #include "shell/key_command.h"
+#include "shell/program_state.h"
+#include "shell/shell_state.h"
 #include "tools/tools.h"
 
 namespace {
@@ -99,12 +103,12 @@ std::string DirectoryOf(const std::string& path) {
 void ClearVideoMemory() {
   constexpr uint32_t WindowKb = 256;
   const uint32_t unit = WindowUnitKb();
-  uint32_t banks = static_cast<uint32_t>(VideoMemoryBlocks) * 64 / unit;
+  uint32_t banks = static_cast<uint32_t>(Shell().VideoMemoryBlocks) * 64 / unit;
   if (banks > 0xFFFF) banks = 0xFFFF;  // the window position is 16-bit
   const uint32_t step = unit >= WindowKb ? 1 : WindowKb / unit;
   for (uint32_t bank = banks; bank >= 1 && bank <= banks; bank -= step) {
     SetVesaWindow(static_cast<uint16_t>(bank));
-    FillBank(static_cast<uint8_t>(ColorWindow.PaletteBase));
+    FillBank(static_cast<uint8_t>(Panels().ColorWindow.PaletteBase));
     if (bank < step) break;
   }
   SetVesaWindow(0);
@@ -113,7 +117,7 @@ void ClearVideoMemory() {
 
 void LoadPicture(const std::string& name, int16_t end_line) {
   PcxReader reader;
-  PcxLoad(ProgramDir + name, 0, 0, end_line, reader);
+  PcxLoad(Base().ProgramDir + name, 0, 0, end_line, reader);
 }
 
 // The title picture of page 1 rises from the split line: from screen line
@@ -142,60 +146,60 @@ void CutBlock(const ArtRect& r, BlockHandle& handle) {
 }
 
 bool CursorIn(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  return Mouse.X >= x1 && Mouse.X <= x2 && Mouse.Y >= y1 && Mouse.Y <= y2;
+  return Panels().Mouse.X >= x1 && Panels().Mouse.X <= x2 && Panels().Mouse.Y >= y1 && Panels().Mouse.Y <= y2;
 }
 
 // The tools whose use the coordinates window follows.
 bool ToolShowsCoordinates(uint8_t tool) { return tool <= 5 || tool == 9 || tool == 10; }
 
 void XorIconHighlight() {
-  FillArea(static_cast<int16_t>(16 * CurrentTool), 0, static_cast<int16_t>(16 * CurrentTool + 14), 15,
+  FillArea(static_cast<int16_t>(16 * Base().CurrentTool), 0, static_cast<int16_t>(16 * Base().CurrentTool + 14), 15,
            IconHighlight, ModeXor);
 }
 
 // A left click while the strip is shown, above the option panel: on the
 // strip it chooses the icon under the cursor; either way the strip closes.
 void StripClick() {
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   SelectPage(3);
   XorIconHighlight();
-  if (Mouse.Y > StripTop) CurrentTool = static_cast<uint8_t>(Mouse.X / 16);
+  if (Panels().Mouse.Y > StripTop) Base().CurrentTool = static_cast<uint8_t>(Panels().Mouse.X / 16);
   XorIconHighlight();
   SelectPage(2);
-  Mouse.Show(true);
-  Mouse.WaitButtons(false, false);
-  ConcealStrip(MenuState == 2 ? PanelShown : StripShown, 0);
-  MenuState = 0;
-  if (ToolShowsCoordinates(CurrentTool)) CoordWindow.Show();
+  Panels().Mouse.Show(true);
+  Panels().Mouse.WaitButtons(false, false);
+  ConcealStrip(Base().MenuState == 2 ? PanelShown : StripShown, 0);
+  Base().MenuState = 0;
+  if (ToolShowsCoordinates(Base().CurrentTool)) Panels().CoordWindow.Show();
 }
 
 // A left click with the strip hidden.
 void PictureClick() {
-  const TColorWindow& w = ColorWindow;
+  const TColorWindow& w = Panels().ColorWindow;
   if (CursorIn(w.PanelX, w.PanelY, static_cast<int16_t>(w.PanelX + 16), static_cast<int16_t>(w.PanelY + 135))) {
-    ColorWindow.PickColor();
+    Panels().ColorWindow.PickColor();
     return;
   }
   if (CursorIn(w.BankX, w.BankY, static_cast<int16_t>(w.BankX + 8), static_cast<int16_t>(w.BankY + 65))) {
-    ColorWindow.PickBank();
+    Panels().ColorWindow.PickBank();
     return;
   }
-  ColorWindow.Hide();
+  Panels().ColorWindow.Hide();
   // The tool of CurrentTool; icons without a tool do nothing.
   RunTool();
-  ColorWindow.Show();
+  Panels().ColorWindow.Show();
 }
 
 }  // namespace
 
 void StartUp() {
-  ProgramDir = DirectoryOf(pc::dos::ProgramPath());
+  Base().ProgramDir = DirectoryOf(pc::dos::ProgramPath());
   // A path without a directory leaves the files in the current directory;
   // AddBackslash would make that the root.
-  if (!ProgramDir.empty()) ProgramDir = AddBackslash(ProgramDir);
+  if (!Base().ProgramDir.empty()) Base().ProgramDir = AddBackslash(Base().ProgramDir);
   FindDrives();
   InitGraphics();
-  Mouse.Init();
+  Panels().Mouse.Init();
   ClearVideoMemory();
 
   SelectPage(1);
@@ -208,108 +212,112 @@ void StartUp() {
   SelectPage(0);
   DebugLog("init", "Loading menu image PIQMENU.PCX", true);
   LoadPicture("PIQMENU.PCX", 512);  // pages 0 and 1, and the interface palette
-  MenuState = 0;
-  CurrentTool = 0;
+  Base().MenuState = 0;
+  Base().CurrentTool = 0;
   // Every picture slot starts with the artwork's palette.
-  for (DacBlock& palette : PicturePalettes) ReadDacBlock(palette);
+  for (DacBlock& palette : Display().PicturePalettes) ReadDacBlock(palette);
 
   SelectPage(2);
-  FillArea(0, 0, 255, 255, static_cast<uint8_t>(ColorWindow.PaletteBase), ModeSet);
-  CurrentColor = static_cast<uint8_t>(ColorWindow.PaletteBase);
+  FillArea(0, 0, 255, 255, static_cast<uint8_t>(Panels().ColorWindow.PaletteBase), ModeSet);
+  Base().CurrentColor = static_cast<uint8_t>(Panels().ColorWindow.PaletteBase);
 
   DebugLog("init", "Allocating memory for buttons and pointer", true);
   SelectPage(0);
-  ColorWindow.Init();  // page 0, the artwork, is the work page: it marks the current bank there
-  CoordWindow.Init();
-  CutBlock(ArtRadioOn, RadioOn);
-  CutBlock(ArtRadioOff, RadioOff);
-  CutBlock(ArtCursor, CursorShape);
+  Panels().ColorWindow.Init();  // page 0, the artwork, is the work page: it marks the current bank there
+  Panels().CoordWindow.Init();
+  CutBlock(ArtRadioOn, Display().RadioOn);
+  CutBlock(ArtRadioOff, Display().RadioOff);
+  CutBlock(ArtCursor, Display().CursorShape);
 
   SelectPage(2);
-  Mouse.Show(true);
-  ColorWindow.Show();
+  Panels().Mouse.Show(true);
+  Panels().ColorWindow.Show();
   // The cursor starts at (128, 128), away from the colour window, so this
   // opens the strip: the main loop starts in MenuState 1.
   ToggleMenu();
-  FileDone = false;
-  HighlightOn = false;
+  Panels().FileDone = false;
+  Panels().HighlightOn = false;
   Randomize();
   // The history starts from the empty picture of the first slot.
-  PictureUndo.Reset();
-  PictureUndo.Init();
+  Panels().PictureUndo.Reset();
+  Panels().PictureUndo.Init();
 }
 
 void MainLoop() {
   // The zoom window starts at 4x; its renderer is set to match before any use.
-  ZoomWindow.Renderer = RenderZoom4;
+  Panels().ZoomWindow.Renderer = RenderZoom4;
   do {
-    Mouse.Poll();
+    Panels().Mouse.Poll();
     // Set when this pass ran something that may have changed the picture;
     // an idle pass leaves the page unread.
     bool acted = false;
     // A finished file window counts as a right click.
-    if (Mouse.RightButton || FileDone) {
+    if (Panels().Mouse.RightButton || Panels().FileDone) {
       ToggleMenu();
-      LastKey = NoKey;
+      Base().LastKey = NoKey;
       do {
-        Mouse.Poll();
-      } while (Mouse.RightButton);
-      FileDone = false;
+        Panels().Mouse.Poll();
+      } while (Panels().Mouse.RightButton);
+      Panels().FileDone = false;
       acted = true;
     }
     if (KeyPoll()) {
       KeyCommand();
       acted = true;
     }
-    if (Mouse.LeftButton) {
-      if (MenuState == 1 || MenuState == 2) {
-        if (Mouse.Y < PanelTop)
+    if (Panels().Mouse.LeftButton) {
+      if (Base().MenuState == 1 || Base().MenuState == 2) {
+        if (Panels().Mouse.Y < PanelTop)
           StripClick();
         else
           OptionPanel();
-      } else if (MenuState == 0) {
+      } else if (Base().MenuState == 0) {
         PictureClick();
       }
       acted = true;
-    } else if (MenuState == 0) {
-      CoordWindow.Refresh();
-      if (CoordWindow.CursorOver) CoordWindow.Jump();
-      if (CurrentTool == 11) {
+    } else if (Base().MenuState == 0) {
+      Panels().CoordWindow.Refresh();
+      if (Panels().CoordWindow.CursorOver) Panels().CoordWindow.Jump();
+      if (Base().CurrentTool == 11) {
         ZoomTool();
         acted = true;
       }
-      if (CurrentTool == 14) {
-        FileWindow.Init();
-        FileWindow.Run();
-        FileWindow.Done();
+      if (Base().CurrentTool == 14) {
+        Panels().FileWindow.Init();
+        Panels().FileWindow.Run();
+        Panels().FileWindow.Done();
         acted = true;
         // Escape closed the window; now it asks the quit question, as it
         // does here. On no the strip comes back, as after any closing.
-        if (LastKey == EscapeKey) KeyCommand();
+        if (Base().LastKey == EscapeKey) KeyCommand();
       }
     }
     // Whatever changed the picture in this pass is one step of its history.
-    if (acted) PictureUndo.Record();
-  } while (LastKey != EscapeKey);
+    if (acted) Panels().PictureUndo.Record();
+  } while (Base().LastKey != EscapeKey);
 }
 
 void ShutDown() {
   DebugLog("done", "freeing memory for buttons", true);
-  FreeBlock(RadioOn);
-  FreeBlock(RadioOff);
+  FreeBlock(Display().RadioOn);
+  FreeBlock(Display().RadioOff);
   DebugLog("done", "disposing of cursor", true);
-  Mouse.Done();
+  Panels().Mouse.Done();
   DebugLog("done", "disposing of colorwindow", true);
-  ColorWindow.Done();
+  Panels().ColorWindow.Done();
   DebugLog("done", "disposing of coordinates", true);
-  CoordWindow.Done();
-  PictureUndo.Reset();
+  Panels().CoordWindow.Done();
+  Panels().PictureUndo.Reset();
   SetVideoMode(3);
 }
 
 int RunPiq() {
-  // A run that a host ended early may have left the log switched on.
-  DebugMode = false;
+  // Every run starts from the program's initial state, whatever ran before.
+  const auto state = std::make_unique<ProgramState>();
+  return RunPiq(*state);
+}
+
+int RunPiq(ProgramState&) {
   KeyboardInit();
   ClearTextScreen();
   StartupText();
@@ -319,9 +327,9 @@ int RunPiq() {
   ReadKeyExt();
 
   const std::vector<std::string> params = pc::dos::Params();
-  DebugMode = !params.empty() && UpStr(params[0]) == "/DEBUG";
-  if (DebugMode) {
-    NonFatalErrors = 0;
+  Base().DebugMode = !params.empty() && UpStr(params[0]) == "/DEBUG";
+  if (Base().DebugMode) {
+    Base().NonFatalErrors = 0;
     OpenLog(DirectoryOf(pc::dos::ProgramPath()) + "PIQ_LOG.TXT");
   }
 
@@ -331,9 +339,9 @@ int RunPiq() {
 
   DebugLog("", "", false);
   DebugLog("FINISHED", "No fatal errors", true);
-  DebugLog("", IntToStr(NonFatalErrors) + " nonfatal errors", false);
-  if (DebugMode) CloseLog();
+  DebugLog("", IntToStr(Base().NonFatalErrors) + " nonfatal errors", false);
+  if (Base().DebugMode) CloseLog();
   // The cursor picture lives until the end of the run.
-  FreeBlock(CursorShape);
+  FreeBlock(Display().CursorShape);
   return 0;
 }

@@ -1,11 +1,16 @@
-// The main program: start-up, main loop, shutdown. The program-wide state
-// they own is in base/state.h, the blocks cut from the artwork in
-// display/art_blocks.h.
+// The main program: start-up, main loop, shutdown. The state a run owns is
+// its ProgramState (shell/program_state.h).
 #pragma once
 
 void StartUp();
 void MainLoop();
 void ShutDown();
 
-// The whole run, text phase to the closing log lines; returns the exit code.
+class ProgramState;
+
+// The whole run, text phase to the closing log lines, on a program state of
+// its own; returns the exit code.
 int RunPiq();
+// The same run on `state`, a fresh one that the caller made (and that is
+// therefore current) and can look into afterwards.
+int RunPiq(ProgramState& state);

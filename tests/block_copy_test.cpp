@@ -2,7 +2,9 @@
 // the clamped background at the page edges, the log lines.
 #include <gtest/gtest.h>
 
+#include "base/state.h"
 #include "block_fixture.h"
+#include "panels/panel_state.h"
 #include "tools/block_copy.h"
 #include "tools/block_size.h"
 
@@ -26,7 +28,7 @@ TEST_P(CheckBlockSizeTest, ShrinksOnceAndLogsIt) {
   int16_t v[4] = {c.in[0], c.in[1], c.in[2], c.in[3]};
   EXPECT_EQ(CheckBlockSize(v[0], v[1], v[2], v[3]), c.shrunk);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(v[i], c.out[i]) << "value " << i;
-  EXPECT_EQ(NonFatalErrors, c.shrunk ? 1 : 0);
+  EXPECT_EQ(Base().NonFatalErrors, c.shrunk ? 1 : 0);
   EXPECT_EQ(LogText(), c.shrunk ? "- ERROR               : requested memorychunk to large\r\n" : "");
 }
 
@@ -70,19 +72,19 @@ TEST_F(DrawCopyPartTest, MovesACopyOneColumnAndOneLineSmallerAndStampsIt) {
   RightClickHere();
   ASSERT_TRUE(Run(DrawCopyPart));
   ExpectTidyReturn();
-  EXPECT_FALSE(CoordWindow.Shown);
+  EXPECT_FALSE(Panels().CoordWindow.Shown);
   // The distance row shows the differences of the copy's corners.
-  EXPECT_EQ(CoordWindow.DistX, 8);
-  EXPECT_EQ(CoordWindow.DistY, 6);
-  EXPECT_EQ(CoordWindow.StartX, 30);
-  EXPECT_EQ(CoordWindow.StartY, 60);
+  EXPECT_EQ(Panels().CoordWindow.DistX, 8);
+  EXPECT_EQ(Panels().CoordWindow.DistY, 6);
+  EXPECT_EQ(Panels().CoordWindow.StartX, 30);
+  EXPECT_EQ(Panels().CoordWindow.StartY, 60);
   Page want = before_;
   Stamp(want, 30, 60, 39, 67, 60, 100);
   ExpectPicture(want);
 }
 
 TEST_F(DrawCopyPartTest, HeldButtonLeavesATrailOfStamps) {
-  TransparentCopy = false;
+  Panels().TransparentCopy = false;
   Select(20, 60, 25, 64);
   ClickAt(20, 60);
   host_.MoveTo(50, 100);
@@ -145,16 +147,16 @@ TEST_F(DrawCopyPartTest, CopyPastTheBottomAndLeftEdges) {
 
 TEST_F(DrawCopyPartTest, TransparentCopyLeavesColourZeroOut) {
   // Colour 0 in the middle of the copy keeps the picture under the stamp.
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   for (int x = 32; x <= 34; ++x) PutPixel(int16_t(x), 62, kBase);
   before_ = PictureNow();
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   for (bool transparent : {true, false}) {
     SCOPED_TRACE(transparent);
-    TransparentCopy = transparent;
-    Mouse.Show(false);
+    Panels().TransparentCopy = transparent;
+    Panels().Mouse.Show(false);
     tooltest::WritePage(before_);
-    Mouse.Show(true);
+    Panels().Mouse.Show(true);
     Select(30, 60, 39, 67);
     ClickAt(30, 60);
     ClickAt(70, 120);
@@ -183,7 +185,7 @@ TEST_F(DrawCopyPartTest, CancelAndEndWithoutStampLeaveThePicture) {
     ASSERT_TRUE(Run(DrawCopyPart));
     Settle();
     ExpectTidyReturn();
-    EXPECT_FALSE(CoordWindow.Shown);
+    EXPECT_FALSE(Panels().CoordWindow.Shown);
     ExpectPicture(before_);
   }
 }
@@ -207,7 +209,7 @@ TEST_F(DrawCopyPartTest, WholePageSelectionIsShrunkAndTheBlocksLogged) {
   ASSERT_TRUE(Run(DrawCopyPart));
   ExpectTidyReturn();
   ExpectPicture(before_);
-  EXPECT_EQ(NonFatalErrors, 1);
+  EXPECT_EQ(Base().NonFatalErrors, 1);
   const char* lines[] = {"DRAWCOPYPART        : Copy image",
                          "ERROR               : requested memorychunk to large",
                          "DRAWCOPYPART        : allocate background image",

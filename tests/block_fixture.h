@@ -6,8 +6,11 @@
 #pragma once
 #include <cstdint>
 
+#include "base/state.h"
 #include "display/blocks.h"
+#include "display/display_state.h"
 #include "display/pages.h"
+#include "panels/panel_state.h"
 #include "tool_fixture.h"
 
 namespace blocktest {
@@ -25,14 +28,14 @@ class BlockTest : public tooltest::LoggedToolTest {
  protected:
   void SetUp() override {
     LoggedToolTest::SetUp();
-    NonFatalErrors = 0;
-    TransparentCopy = true;
+    Base().NonFatalErrors = 0;
+    Panels().TransparentCopy = true;
     Page p(256 * 256);
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x) At(p, x, y) = Pattern(x, y);
     tooltest::WritePage(p);
     before_ = PictureNow();
-    Mouse.Show(true);
+    Panels().Mouse.Show(true);
   }
   // The tool starts with the left button down at (x1, y1); the rubber box
   // is taken to (x2, y2) and accepted there.
@@ -75,9 +78,9 @@ class BlockTest : public tooltest::LoggedToolTest {
   }
   // What a tool must leave behind on every path.
   void ExpectTidyReturn() {
-    EXPECT_EQ(WorkPage, 2);
-    EXPECT_TRUE(Mouse.Visible);
-    EXPECT_EQ(PageLines, 256);
+    EXPECT_EQ(Display().WorkPage, 2);
+    EXPECT_TRUE(Panels().Mouse.Visible);
+    EXPECT_EQ(Display().PageLines, 256);
   }
 
   Page before_;

@@ -3,9 +3,12 @@
 // whole page, and the panel off the picture when it closes.
 #include <gtest/gtest.h>
 
+#include "base/state.h"
 #include "block_fixture.h"
 #include "display/artwork.h"
+#include "panels/panel_state.h"
 #include "tools/block_rotate.h"
+#include "tools/tool_state.h"
 
 namespace blocktest {
 namespace {
@@ -16,8 +19,6 @@ class RotateTest : public BlockTest {
  protected:
   void SetUp() override {
     BlockTest::SetUp();
-    RotatePanel = TRotatePanel{};
-    HighlightOn = false;
     // The panel's picture in the artwork (page 0 line 255, page 1 from line
     // 0 on): interface colours, none of them 0.
     const ArtRect& a = ArtRotatePanel;
@@ -54,12 +55,12 @@ class RotateTest : public BlockTest {
   }
   void ExpectClosed() {
     ExpectTidyReturn();
-    EXPECT_TRUE(Mouse.RightButton);  // left for the main loop: it opens the strip
-    EXPECT_FALSE(HighlightOn);
-    EXPECT_EQ(RotatePanel.ArrowArt.Pointer, nullptr);
-    EXPECT_EQ(RotatePanel.ArrowUnder.Pointer, nullptr);
-    EXPECT_EQ(RotatePanel.BlockBody.Pointer, nullptr);
-    EXPECT_EQ(RotatePanel.BlockEdge.Pointer, nullptr);
+    EXPECT_TRUE(Panels().Mouse.RightButton);  // left for the main loop: it opens the strip
+    EXPECT_FALSE(Panels().HighlightOn);
+    EXPECT_EQ(Tools().RotatePanel.ArrowArt.Pointer, nullptr);
+    EXPECT_EQ(Tools().RotatePanel.ArrowUnder.Pointer, nullptr);
+    EXPECT_EQ(Tools().RotatePanel.BlockBody.Pointer, nullptr);
+    EXPECT_EQ(Tools().RotatePanel.BlockEdge.Pointer, nullptr);
   }
 };
 
@@ -107,14 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RotateTest, RightGivesFourOneTwoThree) {
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   for (int i = 0; i < 4; ++i) PutPixel(int16_t(40 + i), 50, uint8_t(kBase + 1 + i));
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   Select(40, 50, 43, 50);
   ClickArrow(Right, 1);
   Close();
   ASSERT_TRUE(Run(DrawRotatePart));
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(GetPixel(uint8_t(40 + i), 50), kBase + 1 + (i + 3) % 4) << i;
 }
 
@@ -163,7 +164,7 @@ TEST_F(RotateTest, WholePageIsShrunkAndLoggedBeforeThePanelOpens) {
   Close();
   ASSERT_TRUE(Run(DrawRotatePart));
   ExpectClosed();
-  EXPECT_EQ(NonFatalErrors, 1);
+  EXPECT_EQ(Base().NonFatalErrors, 1);
   EXPECT_EQ(LogText(),
             "- DRAWROTATEPART      : Rotating block\r\n"
             "- ERROR               : requested memorychunk to large\r\n");
@@ -195,7 +196,7 @@ TEST_F(RotateTest, CancelledSelectionOpensNoPanel) {
   RightClickHere();
   ASSERT_TRUE(Run(DrawRotatePart));
   ExpectTidyReturn();
-  EXPECT_EQ(RotatePanel.ArrowArt.Pointer, nullptr);
+  EXPECT_EQ(Tools().RotatePanel.ArrowArt.Pointer, nullptr);
   ExpectPicture(before_);
 }
 

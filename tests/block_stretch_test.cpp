@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/state.h"
 #include "block_fixture.h"
+#include "panels/panel_state.h"
 #include "tools/block_stretch.h"
 
 namespace blocktest {
@@ -54,7 +56,7 @@ void Quadrants(Page& p, int x, int y, const Spread& s) {
 class StretchTest : public BlockTest {};
 
 TEST_F(StretchTest, RawBlockStartsOneColumnRightOfTheFirstCorner) {
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   std::vector<uint8_t> raw(3 * 2, 0);
   GetRawBlock(10, 20, 12, 21, raw.data(), uint32_t(raw.size()));
   const std::vector<uint8_t> want = {Pattern(11, 20), Pattern(11, 21), Pattern(12, 20),
@@ -84,7 +86,7 @@ class StretchArea : public StretchTest, public ::testing::WithParamInterface<Are
 
 TEST_P(StretchArea, DrawsExactlyItsArea) {
   const AreaCase& c = GetParam();
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   const uint8_t one[] = {kBase + 21};  // a colour the picture does not hold
   (c.low ? StretchBlockLow : StretchBlock)(c.c[0], c.c[1], c.c[2], c.c[3], 1, 1, one);
   const Page now = tooltest::ReadPage();
@@ -115,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StretchTest, LowLeavesColourZeroOut) {
   // Column 0: A over colour 0; column 1: colour 0 of the next bank over C.
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   const uint8_t src[] = {A, kBase, uint8_t(kBase + 16), C};
   StretchBlockLow(10, 20, 14, 24, 2, 2, src);
   Page want = before_;
@@ -144,14 +146,14 @@ class ResizeMirror : public StretchTest, public ::testing::WithParamInterface<Mi
 
 TEST_P(ResizeMirror, CopyLandsAsTheDragSays) {
   const MirrorCase& c = GetParam();
-  TransparentCopy = c.transparent;
-  Mouse.Show(false);
+  Panels().TransparentCopy = c.transparent;
+  Panels().Mouse.Show(false);
   PutPixel(41, 40, A);
   PutPixel(42, 40, B);
   PutPixel(41, 41, C);
   PutPixel(42, 41, D);
   before_ = PictureNow();
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   Select(40, 40, 41, 41);
   ClickAt(60, 60);
   host_.MoveTo(c.cx, c.cy);
@@ -159,11 +161,11 @@ TEST_P(ResizeMirror, CopyLandsAsTheDragSays) {
   ClickAt(c.cx, c.cy);
   ASSERT_TRUE(Run(ResizeTool));
   ExpectTidyReturn();
-  EXPECT_TRUE(CoordWindow.Shown);
-  EXPECT_EQ(CoordWindow.StartX, 60);
-  EXPECT_EQ(CoordWindow.StartY, 60);
-  EXPECT_EQ(CoordWindow.DistX, 4);
-  EXPECT_EQ(CoordWindow.DistY, 4);
+  EXPECT_TRUE(Panels().CoordWindow.Shown);
+  EXPECT_EQ(Panels().CoordWindow.StartX, 60);
+  EXPECT_EQ(Panels().CoordWindow.StartY, 60);
+  EXPECT_EQ(Panels().CoordWindow.DistX, 4);
+  EXPECT_EQ(Panels().CoordWindow.DistY, 4);
   Page want = before_;
   Quadrants(want, c.x, c.y, c.spread);
   ExpectPicture(want);
@@ -198,7 +200,7 @@ class ResizeCancel : public StretchTest, public ::testing::WithParamInterface<Ca
 
 TEST_P(ResizeCancel, RightClickTakesTheCopyAway) {
   const CancelCase& c = GetParam();
-  TransparentCopy = c.transparent;
+  Panels().TransparentCopy = c.transparent;
   Select(40, 60, 49, 69);
   ClickAt(c.ax, c.ay);
   host_.MoveTo((c.ax + c.cx) / 2, (c.ay + c.cy) / 2);
@@ -226,20 +228,20 @@ TEST_F(StretchTest, RightClickAtTheAnchorEndsWithoutACopy) {
   ClickAt(100, 100, true);
   ASSERT_TRUE(Run(ResizeTool));
   ExpectTidyReturn();
-  EXPECT_FALSE(CoordWindow.Shown);
+  EXPECT_FALSE(Panels().CoordWindow.Shown);
   ExpectPicture(before_);
 }
 
 TEST_F(StretchTest, WholePageDragIsShrunkAndCounted) {
   // Anchor (0, 0), corner (255, 255): one line less, logged.
-  TransparentCopy = false;
+  Panels().TransparentCopy = false;
   Select(40, 60, 49, 69);
   ClickAt(0, 0);
   host_.MoveTo(255, 255);
   host_.Idle(2);
   ClickAt(255, 255);
   ASSERT_TRUE(Run(ResizeTool));
-  EXPECT_GE(NonFatalErrors, 1);
+  EXPECT_GE(Base().NonFatalErrors, 1);
   const Page got = PictureNow();
   // Columns 1..255, lines 0..253 scaled; column 0 and lines 254 and 255
   // untouched.

@@ -20,6 +20,7 @@
 
 #include "bench/pictures.h"
 #include "display/blocks.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/palette.h"
 #include "display/picture_image.h"
@@ -30,6 +31,7 @@
 #include "formats/screen5.h"
 #include "panels/color_window.h"
 #include "panels/file_window.h"
+#include "panels/panel_state.h"
 #include "platform/bus.h"
 #include "tests/files_test_support.h"
 #include "tests/pcx_corpus.h"
@@ -45,7 +47,7 @@ namespace {
 
 namespace reference {
 
-int32_t WindowLines() { return (0x10000 - static_cast<int32_t>(PageOffset)) / 64; }
+int32_t WindowLines() { return (0x10000 - static_cast<int32_t>(Display().PageOffset)) / 64; }
 
 bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line) {
   int32_t x = column;
@@ -140,7 +142,7 @@ bool ReadScreen5(TFilewindow& w) {
   }
   w.BytesRead = static_cast<uint16_t>(got);
   const uint16_t lines = Screen5Lines(w.PictureBuffer, w.BytesRead);
-  const uint16_t base = ColorWindow.PaletteBase;
+  const uint16_t base = Panels().ColorWindow.PaletteBase;
   for (uint16_t y = 0; y < lines; ++y) {
     for (uint16_t x = 0; x < kScreen5LineBytes; ++x) {
       const uint8_t b = w.PictureBuffer[kScreen5LineBytes * y + x];
@@ -160,7 +162,7 @@ bool LoadScreen5(TFilewindow& w, bool sr5) {
   bool loaded = ReadScreen5(w);
   if (loaded && !sr5 && w.BytesRead >= kScreen5PaletteBytes) {
     const uint8_t* palette = w.PictureBuffer + (w.BytesRead - kScreen5PaletteBytes);
-    const uint16_t base = ColorWindow.PaletteBase;
+    const uint16_t base = Panels().ColorWindow.PaletteBase;
     for (uint16_t i = 0; i < 16; ++i) {
       uint8_t r, g, b;
       DecodePaletteEntry(&palette[2 * i], r, g, b);
@@ -282,9 +284,9 @@ class BulkPathsTest : public ::testing::Test {
     config.working_dir = dir_.string();
     for (auto& m : machines_) {
       m = testpc::MakeCurrentMachine(host_, config);
-      WindowGranularity = 64;
+      Display().WindowGranularity = 64;
       InitGraphics();
-      PageLines = 256;
+      Display().PageLines = 256;
       // Every plane byte of the four pages of the window its own value, and a
       // DAC of its own, so that any stray or missing write shows.
       for (uint32_t a = 0; a < 0x10000; ++a)
@@ -368,7 +370,7 @@ class BulkPathsTest : public ::testing::Test {
     for (const char* name : {"PIC.GE5", "PIC.SR5", "PIC.PL5"}) std::filesystem::remove(dir_ / name, ec);
     if (picture) files_test::WriteHostFile(dir_ / (sr5 ? "PIC.SR5" : "PIC.GE5"), *picture);
     if (pl5) files_test::WriteHostFile(dir_ / "PIC.PL5", *pl5);
-    ColorWindow.PaletteBase = static_cast<uint8_t>(128 + 16 * bank);
+    Panels().ColorWindow.PaletteBase = static_cast<uint8_t>(128 + 16 * bank);
     auto outcome = [](bool loaded, const TFilewindow& w) {
       return int64_t{loaded} | int64_t{w.BytesRead} << 1 | int64_t{w.File == -1} << 17 |
              int64_t{w.PictureBuffer == nullptr} << 18;
@@ -391,7 +393,7 @@ class BulkPathsTest : public ::testing::Test {
           const bool loaded = sr5 ? w.LoadSR5() : w.LoadGE5();
           return outcome(loaded, w);
         });
-    ColorWindow.PaletteBase = 128;
+    Panels().ColorWindow.PaletteBase = 128;
     return same;
   }
 

@@ -3,9 +3,11 @@
 
 #include "base/state.h"
 #include "cursor_fixture.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "drawing/primitives.h"
 #include "panels/dialog.h"
+#include "panels/panel_state.h"
 
 namespace cursor_test {
 namespace {
@@ -38,8 +40,8 @@ TEST_F(ButtonsTest, RectangleTestsAreInclusiveWithUnsignedLowerBounds) {
               c.inside);
   }
   for (int x = 0; x < 256; ++x) {
-    Mouse.X = static_cast<int16_t>(x);
-    Mouse.Y = 10;
+    Panels().Mouse.X = static_cast<int16_t>(x);
+    Panels().Mouse.Y = 10;
     ASSERT_FALSE(MouseInRect(-4, 0, 255, 255)) << x;
   }
   EXPECT_EQ(Min(-3, 2), -3);
@@ -51,28 +53,28 @@ TEST_F(ButtonsTest, HitOnTheBorderFramesTheButtonAndReleaseErasesIt) {
   const TButton b{10, 20, 30, 25, 1, 1};
   PlaceCursor(140, 75);  // the bottom-right corner of b at (110, 50)
   EXPECT_TRUE(ButtonHit(110, 50, b));
-  EXPECT_TRUE(HighlightOn);
-  EXPECT_EQ(LastContinuous, 1);
-  EXPECT_EQ(HighlightRect[0], 120);
-  EXPECT_EQ(HighlightRect[1], 70);
-  EXPECT_EQ(HighlightRect[2], 140);
-  EXPECT_EQ(HighlightRect[3], 75);
-  EXPECT_TRUE(Mouse.Visible);  // FrameBox shows it
-  Mouse.Show(false);
+  EXPECT_TRUE(Panels().HighlightOn);
+  EXPECT_EQ(Panels().LastContinuous, 1);
+  EXPECT_EQ(Panels().HighlightRect[0], 120);
+  EXPECT_EQ(Panels().HighlightRect[1], 70);
+  EXPECT_EQ(Panels().HighlightRect[2], 140);
+  EXPECT_EQ(Panels().HighlightRect[3], 75);
+  EXPECT_TRUE(Panels().Mouse.Visible);  // FrameBox shows it
+  Panels().Mouse.Show(false);
   EXPECT_EQ(Pixel(2, 119, 69), HighlightColor);
   EXPECT_EQ(Pixel(2, 141, 76), HighlightColor);
   EXPECT_EQ(Pixel(2, 130, 69), HighlightColor);
   EXPECT_NE(Pixel(2, 130, 70), HighlightColor);
-  EXPECT_TRUE(ClipOn);
+  EXPECT_TRUE(Display().ClipOn);
 
   // Held: the frame stays.
   mouse().SetButton(pc::MouseDevice::kLeft, true);
   ButtonRelease();
-  EXPECT_TRUE(HighlightOn);
+  EXPECT_TRUE(Panels().HighlightOn);
   mouse().SetButton(pc::MouseDevice::kLeft, false);
   ButtonRelease();
-  EXPECT_FALSE(HighlightOn);
-  Mouse.Show(false);
+  EXPECT_FALSE(Panels().HighlightOn);
+  Panels().Mouse.Show(false);
   EXPECT_EQ(Pixel(2, 119, 69), HighlightErase);
   EXPECT_EQ(Pixel(2, 141, 76), HighlightErase);
 
@@ -87,9 +89,9 @@ TEST_F(ButtonsTest, ButtonWithoutHighlightKeepsTheOldFrameState) {
   ASSERT_TRUE(ButtonHit(100, 100, framed));
   PlaceCursor(125, 105);
   ASSERT_TRUE(ButtonHit(100, 100, plain));
-  EXPECT_TRUE(HighlightOn);
-  EXPECT_EQ(HighlightRect[0], 120);
-  Mouse.Show(false);
+  EXPECT_TRUE(Panels().HighlightOn);
+  EXPECT_EQ(Panels().HighlightRect[0], 120);
+  Panels().Mouse.Show(false);
   EXPECT_EQ(Pixel(2, 99, 99), HighlightErase);   // the old frame erased
   EXPECT_NE(Pixel(2, 119, 99), HighlightColor);  // no new frame drawn
 }
@@ -97,10 +99,10 @@ TEST_F(ButtonsTest, ButtonWithoutHighlightKeepsTheOldFrameState) {
 TEST_F(ButtonsTest, FramesBelowThePageAreDrawnOverTheStrip) {
   FillPage(3, 0x81);
   const TButton b{10, 0, 20, 5, 1, 0};
-  MenuState = 2;
+  Base().MenuState = 2;
   PlaceCursor(15, 282);
   ASSERT_TRUE(ButtonHit(0, 280, b));
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   EXPECT_EQ(Pixel(3, 9, 23), HighlightColor);   // line 279
   EXPECT_EQ(Pixel(3, 21, 30), HighlightColor);  // line 286
 }
@@ -188,23 +190,23 @@ TEST_F(DialogTest, AnsweredByWhereTheButtonIsReleased) {
     }
     EXPECT_EQ(AskYesNo(1, "LEAVING ALREADY?", "ARE YOU SURE?"), c.answer);
     EXPECT_TRUE(host_.frames.empty()) << "the dialog ended before all steps were played";
-    EXPECT_FALSE(HighlightOn);
-    EXPECT_TRUE(Mouse.Visible);
-    EXPECT_TRUE(ClipOn);
+    EXPECT_FALSE(Panels().HighlightOn);
+    EXPECT_TRUE(Panels().Mouse.Visible);
+    EXPECT_TRUE(Display().ClipOn);
     // Everything under the dialog is back, except under the cursor itself.
-    Mouse.Show(false);
+    Panels().Mouse.Show(false);
     EXPECT_TRUE(Changed(2, before_).empty());
   }
 }
 
 TEST_F(DialogTest, FollowsTheFirstVisibleLineOfTheMenuState) {
-  MenuState = 2;  // origin line 44 + 80 = 124
+  Base().MenuState = 2;  // origin line 44 + 80 = 124
   PlaceCursor(kYesX, 164);
   Press(pc::MouseDevice::kLeft);
   Frame([&](pc::Machine&) { EXPECT_EQ(Pixel(2, 52, 124), Pixel(0, 104, 207)); });
   Release(pc::MouseDevice::kLeft);
   EXPECT_TRUE(AskYesNo(1, "A", "B"));
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(Changed(2, before_).empty());
 }
 

@@ -8,6 +8,7 @@
 #include "base/state.h"
 #include "color_fixture.h"
 #include "display/palette.h"
+#include "panels/panel_state.h"
 
 namespace cursor_test {
 namespace {
@@ -21,7 +22,7 @@ class ColorEditTest : public ColorFixture {
   void Open(uint8_t r, uint8_t g, uint8_t b) {
     SetDacColor(kIndex, r, g, b);
     Hold(0, 200, false, false);
-    ColorEdit.Init(kX, kY, kIndex);
+    Panels().ColorEdit.Init(kX, kY, kIndex);
   }
   // The bar with its top at editor line `top` shows `level` blocks of
   // `colour` on the erase colour.
@@ -41,7 +42,7 @@ class ColorEditTest : public ColorFixture {
     Idle(1);
     Right(false);
     Idle(2);
-    ColorEdit.Run();
+    Panels().ColorEdit.Run();
   }
   // One click of the left button at editor point (x, y), then a right click
   // that ends Run; the cursor is put there first.
@@ -59,12 +60,12 @@ class ColorEditTest : public ColorFixture {
 TEST_F(ColorEditTest, InitShowsTheEntryInLevelsAndFillsThePreview) {
   const auto before = Snapshot(2);
   Open(63, 30, 8);  // levels 7, 3 and 0
-  EXPECT_EQ(ColorEdit.EditIndex, kIndex);
-  EXPECT_EQ(ColorEdit.Red, 7);
-  EXPECT_EQ(ColorEdit.Green, 3);
-  EXPECT_EQ(ColorEdit.Blue, 0);
+  EXPECT_EQ(Panels().ColorEdit.EditIndex, kIndex);
+  EXPECT_EQ(Panels().ColorEdit.Red, 7);
+  EXPECT_EQ(Panels().ColorEdit.Green, 3);
+  EXPECT_EQ(Panels().ColorEdit.Blue, 0);
   EXPECT_EQ(Dac(kIndex), (std::array<uint8_t, 3>{63, 27, 0}));  // written back in levels
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(BarShows(6, 22, 7));
   EXPECT_TRUE(BarShows(16, 26, 3));
   EXPECT_TRUE(BarShows(26, 24, 0));
@@ -95,16 +96,16 @@ TEST_F(ColorEditTest, EachButtonChangesItsLevel) {
     SCOPED_TRACE(c.name);
     Open(18, 27, 36);
     ClickThenClose(c.x, c.y);
-    EXPECT_EQ(ColorEdit.Red, c.r);
-    EXPECT_EQ(ColorEdit.Green, c.g);
-    EXPECT_EQ(ColorEdit.Blue, c.b);
+    EXPECT_EQ(Panels().ColorEdit.Red, c.r);
+    EXPECT_EQ(Panels().ColorEdit.Green, c.g);
+    EXPECT_EQ(Panels().ColorEdit.Blue, c.b);
     EXPECT_EQ(Dac(kIndex), (std::array<uint8_t, 3>{uint8_t(9 * c.r), uint8_t(9 * c.g), uint8_t(9 * c.b)}));
-    Mouse.Show(false);
+    Panels().Mouse.Show(false);
     EXPECT_TRUE(BarShows(6, 22, c.r));
     EXPECT_TRUE(BarShows(16, 26, c.g));
     EXPECT_TRUE(BarShows(26, 24, c.b));
-    EXPECT_FALSE(HighlightOn);  // the minus and plus frames are gone with the button
-    ColorEdit.Done();
+    EXPECT_FALSE(Panels().HighlightOn);  // the minus and plus frames are gone with the button
+    Panels().ColorEdit.Done();
   }
 }
 
@@ -112,14 +113,14 @@ TEST_F(ColorEditTest, PlusAtLevelSevenStaysAndStillWritesTheDac) {
   Open(63, 18, 0);
   SetDacColor(kIndex, 1, 2, 3);  // changed behind the editor's back
   ClickThenClose(70, 8);
-  EXPECT_EQ(ColorEdit.Red, 7);
+  EXPECT_EQ(Panels().ColorEdit.Red, 7);
   EXPECT_EQ(Dac(kIndex), (std::array<uint8_t, 3>{63, 18, 0}));
 }
 
 TEST_F(ColorEditTest, MinusAtLevelZeroStaysAtZero) {
   Open(0, 0, 8);
   ClickThenClose(15, 28);
-  EXPECT_EQ(ColorEdit.Blue, 0);
+  EXPECT_EQ(Panels().ColorEdit.Blue, 0);
   EXPECT_EQ(Dac(kIndex), (std::array<uint8_t, 3>{0, 0, 0}));
 }
 
@@ -145,10 +146,10 @@ TEST_F(ColorEditTest, AMinusStepsOncePerClickASliderFollowsTheHeldButton) {
   Left(false);
   Idle(1);
   CloseAndRun();
-  EXPECT_EQ(ColorEdit.Green, 4);
+  EXPECT_EQ(Panels().ColorEdit.Green, 4);
   EXPECT_EQ(mid, (std::array<uint8_t, 3>{45, 36, 9}));
   EXPECT_EQ(late, (std::array<uint8_t, 3>{45, 36, 54}));
-  EXPECT_EQ(ColorEdit.Blue, 6);
+  EXPECT_EQ(Panels().ColorEdit.Blue, 6);
 }
 
 // Catches a second action from one click: a minus waits for the release, and
@@ -164,8 +165,8 @@ TEST_F(ColorEditTest, AClickReleasedOverAnotherButtonActsOnce) {
   Left(false);
   Idle(1);
   CloseAndRun();
-  EXPECT_EQ(ColorEdit.Red, 2);
-  EXPECT_EQ(ColorEdit.Green, 3);
+  EXPECT_EQ(Panels().ColorEdit.Red, 2);
+  EXPECT_EQ(Panels().ColorEdit.Green, 3);
 }
 
 // The picture under the editor comes back whole, pixel value 0 included (a
@@ -174,21 +175,21 @@ TEST_F(ColorEditTest, AClickReleasedOverAnotherButtonActsOnce) {
 TEST_F(ColorEditTest, DoneRestoresThePictureAndTheCoordinatesWindow) {
   for (int y = kY; y < kY + 20; ++y)
     for (int x = kX; x < kX + 104; ++x) SetPixel(2, x, y, 0);
-  MenuState = 0;
+  Base().MenuState = 0;
   SelectPage(0);
-  CoordWindow.Init();
+  Panels().CoordWindow.Init();
   SelectPage(2);
   Hold(0, 200, false, false);  // where Open puts it: the window shows the same numbers
-  CoordWindow.Show();
+  Panels().CoordWindow.Show();
   const auto before = Snapshot(2);
   Open(9, 9, 9);
-  EXPECT_TRUE(ColorEdit.CoordWasShown);
-  EXPECT_FALSE(CoordWindow.Shown);
-  ColorEdit.Done();
-  EXPECT_TRUE(CoordWindow.Shown);
-  EXPECT_EQ(ColorEdit.EditArt.Pointer, nullptr);
-  EXPECT_EQ(ColorEdit.EditUnder.Pointer, nullptr);
-  Mouse.Show(false);
+  EXPECT_TRUE(Panels().ColorEdit.CoordWasShown);
+  EXPECT_FALSE(Panels().CoordWindow.Shown);
+  Panels().ColorEdit.Done();
+  EXPECT_TRUE(Panels().CoordWindow.Shown);
+  EXPECT_EQ(Panels().ColorEdit.EditArt.Pointer, nullptr);
+  EXPECT_EQ(Panels().ColorEdit.EditUnder.Pointer, nullptr);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(Changed(2, before).empty());
 }
 
@@ -200,10 +201,10 @@ TEST_F(ColorEditTest, ThePreviewFillStaysInsideTheEditor) {
   FillPage(2, 130);
   const auto before = Snapshot(2);
   Open(9, 9, 9);
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   for (const auto& [x, y] : Changed(2, before)) ASSERT_TRUE(x >= kX && x <= kX + 103 && y >= kY && y <= kY + 36);
-  ColorEdit.Done();
-  Mouse.Show(false);
+  Panels().ColorEdit.Done();
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(Changed(2, before).empty());
 }
 

@@ -2,7 +2,7 @@
 // fresh PC with a stand-in artwork on page 0 (list panel, bank panel and
 // editor at their places, every other pixel a distinct non-zero value), a
 // patterned picture on page 2, and the colour window created as start-up
-// does. The colour globals are put back in TearDown.
+// does.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "display/artwork.h"
 #include "panels/color_edit.h"
 #include "panels/color_window.h"
+#include "panels/panel_state.h"
 #include "platform/mouse.h"
 
 namespace cursor_test {
@@ -25,26 +26,20 @@ class ColorFixture : public CursorFixture {
 
   void SetUp() override {
     CursorFixture::SetUp();
-    ResetColour();
+    Base().CurrentColor = 128;
     PatternPage(0, 1);  // 1..128, never 0
     MakeArtwork();
     MakeCursorShape();
     PatternPage(2);
     SelectPage(0);
-    ColorWindow.Init();
+    Panels().ColorWindow.Init();
     SelectPage(2);
   }
   void TearDown() override {
-    ColorWindow.Done();
-    FreeBlock(ColorEdit.EditArt);
-    FreeBlock(ColorEdit.EditUnder);
-    ResetColour();
+    Panels().ColorWindow.Done();
+    FreeBlock(Panels().ColorEdit.EditArt);
+    FreeBlock(Panels().ColorEdit.EditUnder);
     CursorFixture::TearDown();
-  }
-  static void ResetColour() {
-    ColorWindow = TColorWindow{};
-    ColorEdit = TColorEdit{};
-    CurrentColor = 128;
   }
 
   // List swatches in 128 + i, the separators (where the current-colour mark
@@ -94,15 +89,15 @@ class ColorFixture : public CursorFixture {
     PlaceCursor(x, y);
     mouse().SetButton(pc::MouseDevice::kLeft, left);
     mouse().SetButton(pc::MouseDevice::kRight, right);
-    Mouse.LeftButton = left;
-    Mouse.RightButton = right;
-    Mouse.LastButtons = mouse().Buttons();
+    Panels().Mouse.LeftButton = left;
+    Panels().Mouse.RightButton = right;
+    Panels().Mouse.LastButtons = mouse().Buttons();
   }
   void Left(bool down) { Button(pc::MouseDevice::kLeft, down); }
   void Right(bool down) { Button(pc::MouseDevice::kRight, down); }
   // Motion to the absolute point (x, y), seen by the next poll.
   void MoveTo(int x, int y) {
-    Frame([x, y](pc::Machine& m) { m.mouse.AddMotion(x - Mouse.RawX, y - Mouse.RawY); });
+    Frame([x, y](pc::Machine& m) { m.mouse.AddMotion(x - Panels().Mouse.RawX, y - Panels().Mouse.RawY); });
   }
 
   uint8_t ListArt(int x, int y) { return Pixel(0, ArtColorList.X1 + x, ArtColorList.Y1 + y); }

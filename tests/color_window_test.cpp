@@ -6,7 +6,9 @@
 
 #include "base/state.h"
 #include "color_fixture.h"
+#include "display/display_state.h"
 #include "display/palette.h"
+#include "panels/panel_state.h"
 
 namespace cursor_test {
 namespace {
@@ -21,8 +23,8 @@ class ColorWindowTest : public ColorFixture {
       for (int x = 0; x < 18; ++x) {
         const bool rows = x >= 1 && x <= 16 && (py + y == marker_y || py + y == marker_y + 8);
         const bool sides = (x == 1 || x == 16) && py + y >= marker_y && py + y <= marker_y + 8;
-        const bool bank = px + x >= ColorWindow.BankX && px + x <= ColorWindow.BankX + 9 &&
-                          py + y >= ColorWindow.BankY && py + y <= ColorWindow.BankY + 66;
+        const bool bank = px + x >= Panels().ColorWindow.BankX && px + x <= Panels().ColorWindow.BankX + 9 &&
+                          py + y >= Panels().ColorWindow.BankY && py + y <= Panels().ColorWindow.BankY + 66;
         if (rows || sides || bank) continue;
         if (Pixel(2, px + x, py + y) != ListArt(x, y)) return false;
       }
@@ -37,13 +39,13 @@ class ColorWindowTest : public ColorFixture {
 };
 
 TEST_F(ColorWindowTest, InitMarksTheCurrentBankInTheArtwork) {
-  EXPECT_FALSE(ColorWindow.Shown);
-  EXPECT_EQ(ColorWindow.PanelUnder.Size, 18u * 137 + 4);
-  EXPECT_EQ(ColorWindow.BankUnder.Size, 10u * 67 + 4);
+  EXPECT_FALSE(Panels().ColorWindow.Shown);
+  EXPECT_EQ(Panels().ColorWindow.PanelUnder.Size, 18u * 137 + 4);
+  EXPECT_EQ(Panels().ColorWindow.BankUnder.Size, 10u * 67 + 4);
   EXPECT_TRUE(FrameIs(0, 229, 99, 236, 107, 22));
   EXPECT_TRUE(FrameIs(0, 229, 115, 236, 123, 66));
-  EXPECT_EQ(ColorWindow.BankX, 17);
-  EXPECT_EQ(ColorWindow.BankY, 8);
+  EXPECT_EQ(Panels().ColorWindow.BankX, 17);
+  EXPECT_EQ(Panels().ColorWindow.BankY, 8);
 }
 
 // The bank panel goes over the list panel's last column, or left of it when
@@ -55,20 +57,20 @@ TEST_F(ColorWindowTest, ShowPlacesTheBankPanelAndHidePutsThePictureBack) {
   const auto before = Snapshot(2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.panel_x);
-    ColorWindow.PanelX = c.panel_x;
-    ColorWindow.PanelY = c.panel_y;
-    CurrentColor = 133;
-    ColorWindow.Show();
-    EXPECT_TRUE(ColorWindow.Shown);
-    EXPECT_EQ(ColorWindow.BankX, c.bank_x);
-    EXPECT_EQ(ColorWindow.BankY, c.panel_y + 8);
-    EXPECT_EQ(ColorWindow.MarkerY, c.panel_y + 48);
+    Panels().ColorWindow.PanelX = c.panel_x;
+    Panels().ColorWindow.PanelY = c.panel_y;
+    Base().CurrentColor = 133;
+    Panels().ColorWindow.Show();
+    EXPECT_TRUE(Panels().ColorWindow.Shown);
+    EXPECT_EQ(Panels().ColorWindow.BankX, c.bank_x);
+    EXPECT_EQ(Panels().ColorWindow.BankY, c.panel_y + 8);
+    EXPECT_EQ(Panels().ColorWindow.MarkerY, c.panel_y + 48);
     // Drawn after the list panel, the bank panel covers its overlap.
     EXPECT_TRUE(BankAt(c.bank_x, c.panel_y + 8));
     EXPECT_EQ(Pixel(2, c.panel_x + 5, c.panel_y + 3), ListArt(5, 3));
     EXPECT_TRUE(FrameIs(2, c.panel_x + 1, c.panel_y + 48, c.panel_x + 16, c.panel_y + 56, 15));
-    ColorWindow.Hide();
-    EXPECT_FALSE(ColorWindow.Shown);
+    Panels().ColorWindow.Hide();
+    EXPECT_FALSE(Panels().ColorWindow.Shown);
     EXPECT_TRUE(Changed(2, before).empty());
   }
 }
@@ -79,38 +81,38 @@ TEST_F(ColorWindowTest, HideRestoresPicturePixelsOfValueZero) {
   for (int y = 0; y < 80; ++y)
     for (int x = 0; x < 30; ++x) SetPixel(2, x, y, 0);
   const auto before = Snapshot(2);
-  ColorWindow.Show();
-  ColorWindow.Hide();
+  Panels().ColorWindow.Show();
+  Panels().ColorWindow.Hide();
   EXPECT_TRUE(Changed(2, before).empty());
 }
 
 TEST_F(ColorWindowTest, ShowAndHideKeepTheCursorAndTheCoordinatesWindow) {
-  MenuState = 0;
+  Base().MenuState = 0;
   SelectPage(0);
-  CoordWindow.Init();
+  Panels().CoordWindow.Init();
   SelectPage(2);
   PlaceCursor(60, 100);
-  Mouse.Show(true);
-  CoordWindow.Show();
+  Panels().Mouse.Show(true);
+  Panels().CoordWindow.Show();
   const auto with_both = Snapshot(2);
-  ColorWindow.Show();
-  EXPECT_TRUE(Mouse.Visible);
-  EXPECT_TRUE(CoordWindow.Shown);
-  ColorWindow.Hide();
-  EXPECT_TRUE(Mouse.Visible);
-  EXPECT_TRUE(CoordWindow.Shown);
+  Panels().ColorWindow.Show();
+  EXPECT_TRUE(Panels().Mouse.Visible);
+  EXPECT_TRUE(Panels().CoordWindow.Shown);
+  Panels().ColorWindow.Hide();
+  EXPECT_TRUE(Panels().Mouse.Visible);
+  EXPECT_TRUE(Panels().CoordWindow.Shown);
   EXPECT_TRUE(Changed(2, with_both).empty());
 }
 
 TEST_F(ColorWindowTest, PickColorMovesTheMarkToTheSwatchUnderTheCursor) {
-  ColorWindow.Show();
+  Panels().ColorWindow.Show();
   Hold(9, 8 + 8 * 6 + 7, true, false);  // last line of swatch 6
-  Mouse.Show(true);
-  ColorWindow.PickColor();
-  EXPECT_EQ(CurrentColor, 134);
-  EXPECT_EQ(ColorWindow.MarkerY, 56);
-  EXPECT_TRUE(Mouse.Visible);
-  Mouse.Show(false);
+  Panels().Mouse.Show(true);
+  Panels().ColorWindow.PickColor();
+  EXPECT_EQ(Base().CurrentColor, 134);
+  EXPECT_EQ(Panels().ColorWindow.MarkerY, 56);
+  EXPECT_TRUE(Panels().Mouse.Visible);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(FrameIs(2, 1, 56, 16, 64, 15));
   // The old mark's lines are separators again, except the corners shared
   // with nothing: swatch 0's frame is all colour 6 now.
@@ -118,15 +120,15 @@ TEST_F(ColorWindowTest, PickColorMovesTheMarkToTheSwatchUnderTheCursor) {
 }
 
 TEST_F(ColorWindowTest, AClickOnTheCurrentSwatchDrawsNothing) {
-  CurrentColor = 131;
-  ColorWindow.Show();
+  Base().CurrentColor = 131;
+  Panels().ColorWindow.Show();
   // A pixel of the mark that a redraw would set back to 15.
-  SetPixel(2, 1, ColorWindow.MarkerY + 4, 99);
+  SetPixel(2, 1, Panels().ColorWindow.MarkerY + 4, 99);
   Hold(4, 8 + 8 * 3, true, false);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   const auto before = Snapshot(2);
-  ColorWindow.PickColor();
-  EXPECT_EQ(CurrentColor, 131);
+  Panels().ColorWindow.PickColor();
+  EXPECT_EQ(Base().CurrentColor, 131);
   EXPECT_TRUE(Changed(2, before).empty());
   EXPECT_EQ(host_.retraces, 0u);  // and no wait for the release
 }
@@ -136,18 +138,18 @@ TEST_F(ColorWindowTest, PickBankTakesTheBankOfTheClickLine) {
   struct Case {
     int line, bank;
   } cases[] = {{0, 0}, {7, 0}, {8, 1}, {23, 2}, {63, 7}, {64, 0}, {65, 0}};
-  ColorWindow.Show();
+  Panels().ColorWindow.Show();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     // Start from another bank, so a wrong result shows.
     const int start = (c.bank + 3) % 8;
-    Hold(20, static_cast<int16_t>(ColorWindow.BankY + 8 * start), true, false);
+    Hold(20, static_cast<int16_t>(Panels().ColorWindow.BankY + 8 * start), true, false);
     Left(false);
-    ColorWindow.PickBank();
-    Hold(20, static_cast<int16_t>(ColorWindow.BankY + c.line), true, false);
+    Panels().ColorWindow.PickBank();
+    Hold(20, static_cast<int16_t>(Panels().ColorWindow.BankY + c.line), true, false);
     Left(false);
-    ColorWindow.PickBank();
-    EXPECT_EQ(ColorWindow.PaletteBase, 128 + 16 * c.bank);
+    Panels().ColorWindow.PickBank();
+    EXPECT_EQ(Panels().ColorWindow.PaletteBase, 128 + 16 * c.bank);
     // In the artwork only the new bank's frame is marked (neighbouring
     // frames share a line with it).
     for (int b = 0; b < 8; ++b) {
@@ -162,20 +164,20 @@ TEST_F(ColorWindowTest, PickBankTakesTheBankOfTheClickLine) {
     }
     for (int i = 0; i < 16; ++i) EXPECT_EQ(Pixel(0, 245, 63 + 8 * i), 128 + 16 * c.bank + i);
   }
-  EXPECT_TRUE(ColorWindow.Shown);
+  EXPECT_TRUE(Panels().ColorWindow.Shown);
 }
 
 TEST_F(ColorWindowTest, BankThreeKeepsTheColourNumber) {
-  CurrentColor = 133;  // colour 5 of bank 0
-  ColorWindow.Show();
+  Base().CurrentColor = 133;  // colour 5 of bank 0
+  Panels().ColorWindow.Show();
   const auto picture = Snapshot(2);
-  Hold(20, static_cast<int16_t>(ColorWindow.BankY + 8 * 3 + 4), true, false);
+  Hold(20, static_cast<int16_t>(Panels().ColorWindow.BankY + 8 * 3 + 4), true, false);
   Left(false);
-  ColorWindow.PickBank();
-  EXPECT_EQ(ColorWindow.PaletteBase, 176);
-  EXPECT_EQ(CurrentColor, 181);
-  EXPECT_TRUE(Mouse.Visible);
-  Mouse.Show(false);
+  Panels().ColorWindow.PickBank();
+  EXPECT_EQ(Panels().ColorWindow.PaletteBase, 176);
+  EXPECT_EQ(Base().CurrentColor, 181);
+  EXPECT_TRUE(Panels().Mouse.Visible);
+  Panels().Mouse.Show(false);
   // Redrawn from the changed artwork: the swatches of bank 3, the mark on 5.
   for (int i = 0; i < 16; ++i) EXPECT_EQ(Pixel(2, 7, 11 + 8 * i), 176 + i);
   EXPECT_TRUE(FrameIs(2, 1, 48, 16, 56, 15));
@@ -188,10 +190,10 @@ TEST_F(ColorWindowTest, BankThreeKeepsTheColourNumber) {
 // at the new place only when the button is up.
 TEST_F(ColorWindowTest, DragToTheBottomRightStopsAt238And119) {
   const auto before = Snapshot(2);
-  CurrentColor = 130;
-  ColorWindow.Show();
+  Base().CurrentColor = 130;
+  Panels().ColorWindow.Show();
   Hold(6, 3, true, false);  // on the handle
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   std::vector<uint8_t> during;
   MoveTo(255, 255);
   Idle(3);
@@ -202,24 +204,24 @@ TEST_F(ColorWindowTest, DragToTheBottomRightStopsAt238And119) {
   Frame([&](pc::Machine&) { during = Snapshot(2); });
   Left(false);
   Idle(2);
-  ColorWindow.PickColor();
-  EXPECT_EQ(ColorWindow.PanelX, 238);
-  EXPECT_EQ(ColorWindow.PanelY, 119);
-  EXPECT_EQ(ColorWindow.BankX, 229);
-  EXPECT_EQ(ColorWindow.BankY, 127);
-  EXPECT_EQ(ColorWindow.MarkerY, 119 + 24);
-  EXPECT_EQ(CurrentColor, 130);
-  EXPECT_EQ(WorkPage, 2);
+  Panels().ColorWindow.PickColor();
+  EXPECT_EQ(Panels().ColorWindow.PanelX, 238);
+  EXPECT_EQ(Panels().ColorWindow.PanelY, 119);
+  EXPECT_EQ(Panels().ColorWindow.BankX, 229);
+  EXPECT_EQ(Panels().ColorWindow.BankY, 127);
+  EXPECT_EQ(Panels().ColorWindow.MarkerY, 119 + 24);
+  EXPECT_EQ(Base().CurrentColor, 130);
+  EXPECT_EQ(Display().WorkPage, 2);
   // While the button was held the panel stood at its new place without a
   // mark (the clean artwork).
   ASSERT_FALSE(during.empty());
   EXPECT_EQ(during[(119 + 24) * 256 + 238 + 5], ListArt(5, 24));
   EXPECT_EQ(during[1 * 256 + 2], before[1 * 256 + 2]);
   EXPECT_EQ(during[50 * 256 + 20], before[50 * 256 + 20]);
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(ListAt(238, 119, 119 + 24));
   EXPECT_TRUE(BankAt(229, 127));
-  ColorWindow.Hide();
+  Panels().ColorWindow.Hide();
   EXPECT_TRUE(Changed(2, before).empty());
 }
 
@@ -231,33 +233,33 @@ TEST_F(ColorWindowTest, DragClampsOnlyPastTheLastColumnAndLine) {
   } cases[] = {{239, 120, 238, 119}, {237, 118, 237, 118}, {238, 119, 238, 119}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
-    ColorWindow.PanelX = 0;
-    ColorWindow.PanelY = 0;
-    ColorWindow.Show();
+    Panels().ColorWindow.PanelX = 0;
+    Panels().ColorWindow.PanelY = 0;
+    Panels().ColorWindow.Show();
     Hold(6, 3, true, false);
     MoveTo(c.x, c.y);
     Idle(3);
     Left(false);
     Idle(2);
-    ColorWindow.PickColor();
-    EXPECT_EQ(ColorWindow.PanelX, c.want_x);
-    EXPECT_EQ(ColorWindow.PanelY, c.want_y);
-    ColorWindow.Hide();
+    Panels().ColorWindow.PickColor();
+    EXPECT_EQ(Panels().ColorWindow.PanelX, c.want_x);
+    EXPECT_EQ(Panels().ColorWindow.PanelY, c.want_y);
+    Panels().ColorWindow.Hide();
   }
 }
 
 TEST_F(ColorWindowTest, DragWithoutMotionLeavesTheWindowWhereTheCornerIs) {
-  ColorWindow.PanelX = 40;
-  ColorWindow.PanelY = 30;
-  ColorWindow.Show();
+  Panels().ColorWindow.PanelX = 40;
+  Panels().ColorWindow.PanelY = 30;
+  Panels().ColorWindow.Show();
   const auto shown = Snapshot(2);
   Hold(40, 30, true, false);
   Left(false);
   Idle(2);
-  ColorWindow.Drag();
-  EXPECT_EQ(ColorWindow.PanelX, 40);
-  EXPECT_EQ(ColorWindow.PanelY, 30);
-  Mouse.Show(false);
+  Panels().ColorWindow.Drag();
+  EXPECT_EQ(Panels().ColorWindow.PanelX, 40);
+  EXPECT_EQ(Panels().ColorWindow.PanelY, 30);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(Changed(2, shown).empty());
 }
 
@@ -278,9 +280,9 @@ TEST_F(ColorWindowTest, EditColorPlacesTheEditor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mouse_y);
-    ColorWindow.PanelX = c.panel_x;
-    ColorWindow.PanelY = c.panel_y;
-    ColorWindow.Show();
+    Panels().ColorWindow.PanelX = c.panel_x;
+    Panels().ColorWindow.PanelY = c.panel_y;
+    Panels().ColorWindow.Show();
     const auto shown = Snapshot(2);
     Hold(static_cast<int16_t>(c.panel_x + 5), c.mouse_y, false, true);
     std::vector<uint8_t> open;
@@ -290,18 +292,18 @@ TEST_F(ColorWindowTest, EditColorPlacesTheEditor) {
     Right(true);
     Right(false);
     Idle(2);
-    ColorWindow.EditColor();
-    EXPECT_EQ(ColorEdit.EditX, c.x);
-    EXPECT_EQ(ColorEdit.EditY, c.y);
-    EXPECT_EQ(ColorEdit.EditIndex, c.index);
+    Panels().ColorWindow.EditColor();
+    EXPECT_EQ(Panels().ColorEdit.EditX, c.x);
+    EXPECT_EQ(Panels().ColorEdit.EditY, c.y);
+    EXPECT_EQ(Panels().ColorEdit.EditIndex, c.index);
     // The editor's picture stood there, its preview in the entry.
     ASSERT_FALSE(open.empty());
     EXPECT_EQ(open[(c.y + 2) * 256 + c.x + 2], EditArt(2, 2));
     EXPECT_EQ(open[(c.y + 36) * 256 + c.x + 103], EditArt(103, 36));
     EXPECT_EQ(open[(c.y + 15) * 256 + c.x + 88], c.index);
-    Mouse.Show(false);
+    Panels().Mouse.Show(false);
     EXPECT_TRUE(Changed(2, shown).empty());
-    ColorWindow.Hide();
+    Panels().ColorWindow.Hide();
   }
 }
 

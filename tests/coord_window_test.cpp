@@ -4,7 +4,9 @@
 #include <string>
 
 #include "cursor_fixture.h"
+#include "display/display_state.h"
 #include "display/pages.h"
+#include "panels/panel_state.h"
 
 namespace cursor_test {
 namespace {
@@ -16,7 +18,7 @@ class CoordWindowTest : public CursorFixture {
     MakeStandInScreen();
     FillPage(3, 0x81);
     SelectPage(0);
-    CoordWindow.Init();
+    Panels().CoordWindow.Init();
     SelectPage(2);
     before2_ = Snapshot(2);
     before3_ = Snapshot(3);
@@ -51,21 +53,21 @@ class CoordWindowTest : public CursorFixture {
 };
 
 TEST_F(CoordWindowTest, InitLeavesItHiddenAtTheTop) {
-  EXPECT_EQ(CoordWindow.X, 124);
-  EXPECT_EQ(CoordWindow.Y, 0);
-  EXPECT_FALSE(CoordWindow.Shown);
-  EXPECT_FALSE(CoordWindow.CursorOver);
-  EXPECT_EQ(CoordWindow.CoordUnder.Size, 132u * 46 + 4);
+  EXPECT_EQ(Panels().CoordWindow.X, 124);
+  EXPECT_EQ(Panels().CoordWindow.Y, 0);
+  EXPECT_FALSE(Panels().CoordWindow.Shown);
+  EXPECT_FALSE(Panels().CoordWindow.CursorOver);
+  EXPECT_EQ(Panels().CoordWindow.CoordUnder.Size, 132u * 46 + 4);
 }
 
 TEST_F(CoordWindowTest, ShowDrawsTheArtworkAndAllNumbers) {
   PlaceCursor(37, 150);
-  CoordWindow.StartX = 5;
-  CoordWindow.StartY = 210;
-  CoordWindow.DistX = 1000;  // more than three digits: drawn in full
-  CoordWindow.DistY = 0;
-  CoordWindow.Show();
-  EXPECT_TRUE(CoordWindow.Shown);
+  Panels().CoordWindow.StartX = 5;
+  Panels().CoordWindow.StartY = 210;
+  Panels().CoordWindow.DistX = 1000;  // more than three digits: drawn in full
+  Panels().CoordWindow.DistY = 0;
+  Panels().CoordWindow.Show();
+  EXPECT_TRUE(Panels().CoordWindow.Shown);
   EXPECT_EQ(Pixel(2, 124, 0), Art(0, 0));
   EXPECT_EQ(Pixel(2, 255, 45), Art(131, 45));
   EXPECT_EQ(Pixel(2, 123, 0), before2_[123]);
@@ -77,29 +79,29 @@ TEST_F(CoordWindowTest, ShowDrawsTheArtworkAndAllNumbers) {
   EXPECT_TRUE(TextAt("1000", 180, 32));
   EXPECT_TRUE(TextAt("000", 208, 32));
   EXPECT_TRUE(TextAt("1", 236, 32));
-  EXPECT_FALSE(Mouse.Visible);
-  EXPECT_TRUE(ClipOn);
+  EXPECT_FALSE(Panels().Mouse.Visible);
+  EXPECT_TRUE(Display().ClipOn);
   // Hide puts the picture back, and a second hide does nothing.
-  CoordWindow.Hide();
-  EXPECT_FALSE(CoordWindow.Shown);
+  Panels().CoordWindow.Hide();
+  EXPECT_FALSE(Panels().CoordWindow.Shown);
   EXPECT_TRUE(Changed(2, before2_).empty());
 }
 
 TEST_F(CoordWindowTest, PictureNumberIsTheSlotPlusOne) {
-  PictureSlot = 7;
-  CoordWindow.Show();
+  Display().PictureSlot = 7;
+  Panels().CoordWindow.Show();
   EXPECT_TRUE(TextAt("8", 236, 32));
 }
 
 TEST_F(CoordWindowTest, LoupeNearTheTopLeftIsNotCentred) {
   PlaceCursor(2, 1);
-  CoordWindow.Show();
+  Panels().CoordWindow.Show();
   ExpectLoupe(0, [&](int r, int c) { return before2_[r * 256 + c]; });
 }
 
 TEST_F(CoordWindowTest, LoupeNearTheRightEdgeContinuesOnTheNextLine) {
   PlaceCursor(254, 100);
-  CoordWindow.Show();
+  Panels().CoordWindow.Show();
   ExpectLoupe(0, [&](int r, int c) {
     const int line = 96 + r, x = 250 + c;
     return x < 256 ? before2_[line * 256 + x] : before2_[(line + 1) * 256 + x - 256];
@@ -108,31 +110,31 @@ TEST_F(CoordWindowTest, LoupeNearTheRightEdgeContinuesOnTheNextLine) {
 
 TEST_F(CoordWindowTest, RefreshRedrawsNumbersAndLoupeWithoutTheCursor) {
   PlaceCursor(60, 60);
-  CoordWindow.Show();
-  Mouse.Show(true);
+  Panels().CoordWindow.Show();
+  Panels().Mouse.Show(true);
   mouse().AddMotion(3, 4);
-  Mouse.Poll();
-  ASSERT_TRUE(Mouse.Moved);
-  CoordWindow.Refresh();
+  Panels().Mouse.Poll();
+  ASSERT_TRUE(Panels().Mouse.Moved);
+  Panels().CoordWindow.Refresh();
   EXPECT_TRUE(TextAt("063", 180, 6));
   EXPECT_TRUE(TextAt("064", 208, 6));
   // The loupe shows the picture, not the cursor drawn over it.
   ExpectLoupe(0, [&](int r, int c) { return before2_[(60 + r) * 256 + 59 + c]; });
-  EXPECT_TRUE(Mouse.Visible);
-  EXPECT_FALSE(CoordWindow.CursorOver);
+  EXPECT_TRUE(Panels().Mouse.Visible);
+  EXPECT_FALSE(Panels().CoordWindow.CursorOver);
   // Without motion nothing is redrawn.
-  CoordWindow.StartX = 7;
-  Mouse.Poll();
-  CoordWindow.Refresh();
+  Panels().CoordWindow.StartX = 7;
+  Panels().Mouse.Poll();
+  Panels().CoordWindow.Refresh();
   EXPECT_TRUE(TextAt("000", 180, 19));
 }
 
 TEST_F(CoordWindowTest, RefreshWhileHiddenChangesNothing) {
   PlaceCursor(200, 10);  // over where the window would be
-  Mouse.Moved = true;
-  CoordWindow.Refresh();
-  EXPECT_FALSE(CoordWindow.CursorOver);
-  EXPECT_FALSE(Mouse.Visible);
+  Panels().Mouse.Moved = true;
+  Panels().CoordWindow.Refresh();
+  EXPECT_FALSE(Panels().CoordWindow.CursorOver);
+  EXPECT_FALSE(Panels().Mouse.Visible);
   EXPECT_TRUE(Changed(2, before2_).empty());
 }
 
@@ -142,28 +144,28 @@ TEST_F(CoordWindowTest, CursorOverCoversTheWindowAndItsMargin) {
     bool over;
   } cases[] = {{120, 0, true},  {123, 49, true}, {119, 10, false}, {120, 50, false},
                {255, 45, true}, {200, 49, true}, {200, 50, false}};
-  CoordWindow.Show();
+  Panels().CoordWindow.Show();
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
     PlaceCursor(static_cast<int16_t>(c.x), static_cast<int16_t>(c.y));
-    Mouse.Moved = true;
-    CoordWindow.Refresh();
-    EXPECT_EQ(CoordWindow.CursorOver, c.over);
+    Panels().Mouse.Moved = true;
+    Panels().CoordWindow.Refresh();
+    EXPECT_EQ(Panels().CoordWindow.CursorOver, c.over);
   }
 }
 
 TEST_F(CoordWindowTest, JumpMovesToTheBottomWithTheLastLineCutOff) {
   PlaceCursor(121, 30);
-  CoordWindow.Show();
-  Mouse.Show(true);
-  Mouse.Moved = true;
-  CoordWindow.Refresh();
-  ASSERT_TRUE(CoordWindow.CursorOver);
-  CoordWindow.Jump();
-  EXPECT_EQ(CoordWindow.Y, 211);
-  EXPECT_TRUE(CoordWindow.Shown);
-  EXPECT_FALSE(CoordWindow.CursorOver);
-  Mouse.Show(false);
+  Panels().CoordWindow.Show();
+  Panels().Mouse.Show(true);
+  Panels().Mouse.Moved = true;
+  Panels().CoordWindow.Refresh();
+  ASSERT_TRUE(Panels().CoordWindow.CursorOver);
+  Panels().CoordWindow.Jump();
+  EXPECT_EQ(Panels().CoordWindow.Y, 211);
+  EXPECT_TRUE(Panels().CoordWindow.Shown);
+  EXPECT_FALSE(Panels().CoordWindow.CursorOver);
+  Panels().Mouse.Show(false);
   // The top is the picture again.
   for (int y = 0; y < 46; ++y)
     for (int x = 124; x < 256; ++x) ASSERT_EQ(Pixel(2, x, y), before2_[y * 256 + x]) << x << "," << y;
@@ -171,21 +173,21 @@ TEST_F(CoordWindowTest, JumpMovesToTheBottomWithTheLastLineCutOff) {
   EXPECT_EQ(Pixel(2, 255, 255), Art(131, 44));
   // Line 256 (page 3) is neither saved nor drawn.
   EXPECT_TRUE(Changed(3, before3_).empty());
-  EXPECT_EQ(CoordWindow.CoordUnder.Pointer->Height, 45);
+  EXPECT_EQ(Panels().CoordWindow.CoordUnder.Pointer->Height, 45);
   EXPECT_TRUE(TextAt("121", 180, 217));
   // And back to the top.
-  CoordWindow.Jump();
-  EXPECT_EQ(CoordWindow.Y, 0);
-  Mouse.Show(false);
+  Panels().CoordWindow.Jump();
+  EXPECT_EQ(Panels().CoordWindow.Y, 0);
+  Panels().Mouse.Show(false);
   for (int y = 211; y < 256; ++y)
     for (int x = 124; x < 256; ++x) ASSERT_EQ(Pixel(2, x, y), before2_[y * 256 + x]) << x << "," << y;
 }
 
 TEST_F(CoordWindowTest, HideOnAHiddenWindowLeavesTheCursorAlone) {
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   const auto shown = Snapshot(2);
-  CoordWindow.Hide();
-  EXPECT_TRUE(Mouse.Visible);
+  Panels().CoordWindow.Hide();
+  EXPECT_TRUE(Panels().Mouse.Visible);
   EXPECT_TRUE(Changed(2, shown).empty());
 }
 
@@ -194,20 +196,20 @@ TEST_F(CoordWindowTest, HideOnAHiddenWindowLeavesTheCursorAlone) {
 TEST_F(CoordWindowTest, HideRestoresZeroPixels) {
   SetPixel(2, 130, 20, 0);
   const auto before = Snapshot(2);
-  CoordWindow.Show();
+  Panels().CoordWindow.Show();
   ASSERT_NE(Pixel(2, 130, 20), 0);
-  CoordWindow.Hide();
+  Panels().CoordWindow.Hide();
   EXPECT_EQ(Pixel(2, 130, 20), 0);
   EXPECT_TRUE(Changed(2, before).empty());
 }
 
 TEST_F(CoordWindowTest, ResetMeasureClearsStartAndDistance) {
-  CoordWindow.StartX = 1;
-  CoordWindow.StartY = 2;
-  CoordWindow.DistX = 3;
-  CoordWindow.DistY = 4;
-  CoordWindow.ResetMeasure();
-  EXPECT_EQ(CoordWindow.StartX + CoordWindow.StartY + CoordWindow.DistX + CoordWindow.DistY, 0);
+  Panels().CoordWindow.StartX = 1;
+  Panels().CoordWindow.StartY = 2;
+  Panels().CoordWindow.DistX = 3;
+  Panels().CoordWindow.DistY = 4;
+  Panels().CoordWindow.ResetMeasure();
+  EXPECT_EQ(Panels().CoordWindow.StartX + Panels().CoordWindow.StartY + Panels().CoordWindow.DistX + Panels().CoordWindow.DistY, 0);
 }
 
 }  // namespace

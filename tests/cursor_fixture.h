@@ -1,8 +1,7 @@
 // A fresh emulated PC in the tweaked mode with page 2 as the work page, a
 // host that plays mouse actions frame by frame, and helpers to read and
-// write pixels of any page directly in video memory. Every program global
-// the cursor, the primitives, the buttons and the coordinates window touch
-// is reset in SetUp and TearDown.
+// write pixels of any page directly in video memory. The program state is
+// the test's own, fresh (tests/test_main.cpp).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,13 +15,14 @@
 
 #include "base/keyboard.h"
 #include "base/state.h"
-#include "display/art_blocks.h"
 #include "display/blocks.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/vga_mode.h"
 #include "panels/buttons.h"
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
+#include "panels/panel_state.h"
 #include "panels/slots.h"
 #include "platform/machine.h"
 #include "tests/test_machine.h"
@@ -72,8 +72,8 @@ class FrameActions {
   }
   // Puts the cursor at (x, y) directly, as if it had been moved there.
   static void PlaceCursor(int16_t x, int16_t y) {
-    Mouse.RawX = Mouse.X = x;
-    Mouse.RawY = Mouse.Y = y;
+    Panels().Mouse.RawX = Panels().Mouse.X = x;
+    Panels().Mouse.RawY = Panels().Mouse.Y = y;
   }
 
   Host host_;
@@ -81,38 +81,19 @@ class FrameActions {
 
 using Point = std::pair<int, int>;
 
-// Every program global the cursor, primitives, buttons and windows touch.
-inline void ResetGlobals() {
-  PageLines = 256;
-  ClipOn = true;
-  SavedPageLines = 256;
-  GridX = GridY = 0;
-  MenuState = 0;
-  Mouse = TCursor{};
-  CoordWindow = TCoordWindow{};
-  CursorShape = BlockHandle{};
-  HighlightOn = false;
-  LastContinuous = 0;
-  for (auto& v : HighlightRect) v = 0;
-  LastKey = 0xFFFF;
-  PictureSlot = 0;
-}
-
 class CursorFixture : public ::testing::Test, protected FrameActions<FrameHost> {
  protected:
   void SetUp() override {
     machine_ = testpc::MakeCurrentMachine(host_);
-    WindowGranularity = 64;
+    Display().WindowGranularity = 64;
     InitGraphics();
-    ResetGlobals();
     SelectPage(2);
-    Mouse.Init();
+    Panels().Mouse.Init();
   }
   void TearDown() override {
-    if (CursorShape.Pointer) FreeBlock(CursorShape);
-    if (Mouse.Under.Pointer) FreeBlock(Mouse.Under);
-    if (CoordWindow.CoordUnder.Pointer) FreeBlock(CoordWindow.CoordUnder);
-    ResetGlobals();
+    if (Display().CursorShape.Pointer) FreeBlock(Display().CursorShape);
+    if (Panels().Mouse.Under.Pointer) FreeBlock(Panels().Mouse.Under);
+    if (Panels().CoordWindow.CoordUnder.Pointer) FreeBlock(Panels().CoordWindow.CoordUnder);
     SelectPage(0);
     testpc::DropMachine(machine_);
   }
@@ -155,10 +136,10 @@ class CursorFixture : public ::testing::Test, protected FrameActions<FrameHost> 
   void MakeCursorShape() {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) SetPixel(0, 218 + x, 99 + y, x == y ? 0 : static_cast<uint8_t>(1 + x + 8 * y));
-    const int16_t page = WorkPage;
+    const int16_t page = Display().WorkPage;
     SelectPage(0);
-    AllocBlock(218, 99, 225, 106, CursorShape);
-    GetBlock(218, 99, 225, 106, CursorShape.Pointer);
+    AllocBlock(218, 99, 225, 106, Display().CursorShape);
+    GetBlock(218, 99, 225, 106, Display().CursorShape.Pointer);
     SelectPage(page);
   }
   static uint8_t ShapeAt(int x, int y) { return x == y ? 0 : static_cast<uint8_t>(1 + x + 8 * y); }

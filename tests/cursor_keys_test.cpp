@@ -5,7 +5,9 @@
 #include <string>
 
 #include "base/random.h"
+#include "base/state.h"
 #include "cursor_fixture.h"
+#include "panels/panel_state.h"
 #include "panels/quit.h"
 #include "shell/key_command.h"
 
@@ -22,7 +24,7 @@ class KeyCommandTest : public CursorFixture {
   // Clicks at the screen position of the dialog's yes (true) or no button.
   void Answer(bool yes) {
     const int x = yes ? 115 : 147;
-    MoveBy(x - Mouse.X, 120 - Mouse.Y);
+    MoveBy(x - Panels().Mouse.X, 120 - Panels().Mouse.Y);
     Idle(1);
     Button(pc::MouseDevice::kLeft, true);
     Idle(1);
@@ -31,16 +33,16 @@ class KeyCommandTest : public CursorFixture {
 };
 
 TEST_F(KeyCommandTest, EscapeAnsweredNoForgetsTheKeyAndYesKeepsIt) {
-  LastKey = 27;
+  Base().LastKey = 27;
   Answer(false);
   KeyCommand();
-  EXPECT_EQ(LastKey, 0xFFFF);
+  EXPECT_EQ(Base().LastKey, 0xFFFF);
   EXPECT_TRUE(host_.frames.empty());
   // A second Escape asks again.
-  LastKey = 27;
+  Base().LastKey = 27;
   Answer(true);
   KeyCommand();
-  EXPECT_EQ(LastKey, 27);
+  EXPECT_EQ(Base().LastKey, 27);
   EXPECT_TRUE(host_.frames.empty());
 }
 
@@ -50,9 +52,9 @@ TEST_F(KeyCommandTest, OtherKeysAskNothing) {
     SCOPED_TRACE(k);
     const uint64_t r0 = host_.retraces;
     const auto before = Snapshot(2);
-    LastKey = k;
+    Base().LastKey = k;
     KeyCommand();
-    EXPECT_EQ(LastKey, k);
+    EXPECT_EQ(Base().LastKey, k);
     EXPECT_EQ(host_.retraces, r0);  // no dialog waited for the mouse
     EXPECT_TRUE(Changed(2, before).empty());
   }

@@ -4,7 +4,9 @@
 
 #include "base/state.h"
 #include "cursor_fixture.h"
+#include "display/display_state.h"
 #include "display/pages.h"
+#include "panels/panel_state.h"
 
 namespace cursor_test {
 namespace {
@@ -22,22 +24,22 @@ class CursorTest : public CursorFixture {
 };
 
 TEST_F(CursorTest, InitStartsHiddenInTheMiddleWithRoomForNineByNine) {
-  EXPECT_EQ(Mouse.X, 128);
-  EXPECT_EQ(Mouse.Y, 128);
-  EXPECT_EQ(Mouse.RawX, 128);
-  EXPECT_EQ(Mouse.RawY, 128);
-  EXPECT_FALSE(Mouse.Visible);
-  EXPECT_EQ(Mouse.Under.Size, 85u);
-  EXPECT_EQ(Mouse.Under.Pointer->Width, 9);
-  EXPECT_EQ(Mouse.Under.Pointer->Height, 9);
+  EXPECT_EQ(Panels().Mouse.X, 128);
+  EXPECT_EQ(Panels().Mouse.Y, 128);
+  EXPECT_EQ(Panels().Mouse.RawX, 128);
+  EXPECT_EQ(Panels().Mouse.RawY, 128);
+  EXPECT_FALSE(Panels().Mouse.Visible);
+  EXPECT_EQ(Panels().Mouse.Under.Size, 85u);
+  EXPECT_EQ(Panels().Mouse.Under.Pointer->Width, 9);
+  EXPECT_EQ(Panels().Mouse.Under.Pointer->Height, 9);
 }
 
 TEST_F(CursorTest, PollWithoutChangeDrawsNothing) {
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   const auto before = Snapshot(2);
-  Mouse.Poll();
-  EXPECT_FALSE(Mouse.Moved);
-  EXPECT_FALSE(Mouse.ButtonsChanged);
+  Panels().Mouse.Poll();
+  EXPECT_FALSE(Panels().Mouse.Moved);
+  EXPECT_FALSE(Panels().Mouse.ButtonsChanged);
   EXPECT_TRUE(Changed(2, before).empty());
 }
 
@@ -46,63 +48,63 @@ TEST_F(CursorTest, PollWithoutChangeDrawsNothing) {
 TEST_F(CursorTest, HiddenCursorMovesWithoutDrawing) {
   const auto before = Snapshot(2);
   Motion(-30, 12);
-  Mouse.Poll();
+  Panels().Mouse.Poll();
   mouse().SetButton(pc::MouseDevice::kLeft, true);
-  Mouse.Poll();
-  EXPECT_TRUE(Mouse.Moved);
-  EXPECT_EQ(Mouse.X, 98);
-  EXPECT_FALSE(Mouse.Visible);
+  Panels().Mouse.Poll();
+  EXPECT_TRUE(Panels().Mouse.Moved);
+  EXPECT_EQ(Panels().Mouse.X, 98);
+  EXPECT_FALSE(Panels().Mouse.Visible);
   EXPECT_TRUE(Changed(2, before).empty());
 }
 
 TEST_F(CursorTest, ButtonChangeCountsAsMotionForExactlyOnePoll) {
   mouse().SetButton(pc::MouseDevice::kLeft, true);
-  Mouse.Poll();
-  EXPECT_TRUE(Mouse.Moved);
-  EXPECT_TRUE(Mouse.ButtonsChanged);
-  EXPECT_TRUE(Mouse.LeftButton);
-  EXPECT_FALSE(Mouse.RightButton);
-  Mouse.Poll();
-  EXPECT_FALSE(Mouse.Moved);
-  EXPECT_FALSE(Mouse.ButtonsChanged);
-  EXPECT_TRUE(Mouse.LeftButton);
+  Panels().Mouse.Poll();
+  EXPECT_TRUE(Panels().Mouse.Moved);
+  EXPECT_TRUE(Panels().Mouse.ButtonsChanged);
+  EXPECT_TRUE(Panels().Mouse.LeftButton);
+  EXPECT_FALSE(Panels().Mouse.RightButton);
+  Panels().Mouse.Poll();
+  EXPECT_FALSE(Panels().Mouse.Moved);
+  EXPECT_FALSE(Panels().Mouse.ButtonsChanged);
+  EXPECT_TRUE(Panels().Mouse.LeftButton);
   // A middle button changes the word but neither button field.
   mouse().SetButton(pc::MouseDevice::kMiddle, true);
-  Mouse.Poll();
-  EXPECT_TRUE(Mouse.ButtonsChanged);
-  EXPECT_TRUE(Mouse.LeftButton);
-  EXPECT_FALSE(Mouse.RightButton);
-  EXPECT_EQ(Mouse.LastButtons, 5);
+  Panels().Mouse.Poll();
+  EXPECT_TRUE(Panels().Mouse.ButtonsChanged);
+  EXPECT_TRUE(Panels().Mouse.LeftButton);
+  EXPECT_FALSE(Panels().Mouse.RightButton);
+  EXPECT_EQ(Panels().Mouse.LastButtons, 5);
 }
 
 TEST_F(CursorTest, GridSnapsThePositionAndKeepsTheRawValue) {
-  GridX = 3;
+  Panels().GridX = 3;
   PlaceCursor(13, 100);
   // One mickey away and back keeps RawX at 13 after a poll.
   Motion(1, 0);
-  Mouse.Poll();
+  Panels().Mouse.Poll();
   Motion(-1, 0);
-  Mouse.Poll();
-  EXPECT_EQ(Mouse.RawX, 13);
-  EXPECT_EQ(Mouse.X, 12);
+  Panels().Mouse.Poll();
+  EXPECT_EQ(Panels().Mouse.RawX, 13);
+  EXPECT_EQ(Panels().Mouse.X, 12);
   Motion(2, 0);
-  Mouse.Poll();
-  EXPECT_EQ(Mouse.RawX, 15);
-  EXPECT_EQ(Mouse.X, 12);
+  Panels().Mouse.Poll();
+  EXPECT_EQ(Panels().Mouse.RawX, 15);
+  EXPECT_EQ(Panels().Mouse.X, 12);
   Motion(1, 0);
-  Mouse.Poll();
-  EXPECT_EQ(Mouse.X, 16);
-  EXPECT_EQ(Mouse.Y, 100);  // GridY 0: every line
+  Panels().Mouse.Poll();
+  EXPECT_EQ(Panels().Mouse.X, 16);
+  EXPECT_EQ(Panels().Mouse.Y, 100);  // GridY 0: every line
 }
 
 TEST_F(CursorTest, NoSnappingWhileTheStripIsShown) {
-  GridX = GridY = 7;
-  MenuState = 1;
+  Panels().GridX = Panels().GridY = 7;
+  Base().MenuState = 1;
   PlaceCursor(13, 101);
   Motion(1, 1);
-  Mouse.Poll();
-  EXPECT_EQ(Mouse.X, 14);
-  EXPECT_EQ(Mouse.Y, 102);
+  Panels().Mouse.Poll();
+  EXPECT_EQ(Panels().Mouse.X, 14);
+  EXPECT_EQ(Panels().Mouse.Y, 102);
 }
 
 struct ClampCase {
@@ -118,34 +120,34 @@ TEST_F(CursorTest, PositionIsClampedToTheVisibleLinesOfEachMenuState) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "state " << c.menu_state << " motion " << c.dx << "," << c.dy);
-    MenuState = c.menu_state;
+    Base().MenuState = c.menu_state;
     PlaceCursor(128, 128);
     Motion(c.dx, c.dy);
-    Mouse.Poll();
-    EXPECT_EQ(Mouse.X, c.x);
-    EXPECT_EQ(Mouse.Y, c.y);
+    Panels().Mouse.Poll();
+    EXPECT_EQ(Panels().Mouse.X, c.x);
+    EXPECT_EQ(Panels().Mouse.Y, c.y);
   }
 }
 
 TEST_F(CursorTest, LeavingTheStripPullsTheRawLineBackOnThePage) {
-  MenuState = 1;
+  Base().MenuState = 1;
   Motion(0, 1000);
-  Mouse.Poll();
-  EXPECT_EQ(Mouse.RawY, 271);
-  MenuState = 0;
-  Mouse.Poll();
-  EXPECT_EQ(Mouse.RawY, 255);
-  EXPECT_EQ(Mouse.Y, 255);
+  Panels().Mouse.Poll();
+  EXPECT_EQ(Panels().Mouse.RawY, 271);
+  Base().MenuState = 0;
+  Panels().Mouse.Poll();
+  EXPECT_EQ(Panels().Mouse.RawY, 255);
+  EXPECT_EQ(Panels().Mouse.Y, 255);
 }
 
 TEST_F(CursorTest, MotionBeyondTheEdgeIsLost) {
   PlaceCursor(250, 10);
   Motion(55, 0);
-  Mouse.Poll();
-  EXPECT_EQ(Mouse.X, 255);
+  Panels().Mouse.Poll();
+  EXPECT_EQ(Panels().Mouse.X, 255);
   Motion(-1, 0);
-  Mouse.Poll();
-  EXPECT_EQ(Mouse.X, 254);
+  Panels().Mouse.Poll();
+  EXPECT_EQ(Panels().Mouse.X, 254);
 }
 
 // Regression: a count that would overflow 16 bits when added must not wrap
@@ -153,48 +155,48 @@ TEST_F(CursorTest, MotionBeyondTheEdgeIsLost) {
 TEST_F(CursorTest, HugeMotionGoesToTheEdgeItMovesTowards) {
   PlaceCursor(250, 200);
   Motion(32767, 32767);
-  Mouse.Poll();
-  EXPECT_EQ(Mouse.X, 255);
-  EXPECT_EQ(Mouse.Y, 255);
+  Panels().Mouse.Poll();
+  EXPECT_EQ(Panels().Mouse.X, 255);
+  EXPECT_EQ(Panels().Mouse.Y, 255);
 }
 
 TEST_F(CursorTest, ShowDrawsThePictureOverTheBackgroundAndHideRestoresIt) {
   const auto before = Snapshot(2);
   PlaceCursor(40, 50);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       const uint8_t s = ShapeAt(x, y);
       EXPECT_EQ(Pixel(2, 40 + x, 50 + y), s ? s : before[(50 + y) * 256 + 40 + x]) << x << "," << y;
     }
   EXPECT_EQ(Changed(2, before).size(), 56u);
-  EXPECT_EQ(Mouse.UnderX, 40);
-  EXPECT_EQ(Mouse.UnderY, 50);
+  EXPECT_EQ(Panels().Mouse.UnderX, 40);
+  EXPECT_EQ(Panels().Mouse.UnderY, 50);
   // Twice: drawn once, so one hide brings the picture back.
-  Mouse.Show(true);
-  Mouse.Show(false);
+  Panels().Mouse.Show(true);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(Changed(2, before).empty());
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(Changed(2, before).empty());
-  EXPECT_TRUE(ClipOn);
-  EXPECT_EQ(PageLines, 256);
+  EXPECT_TRUE(Display().ClipOn);
+  EXPECT_EQ(Display().PageLines, 256);
 }
 
 TEST_F(CursorTest, MovingRestoresTheOldPlaceAndDrawsAtTheNew) {
   const auto before = Snapshot(2);
   PlaceCursor(40, 50);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   Motion(20, 3);
-  Mouse.Poll();
-  EXPECT_EQ(Mouse.X, 60);
-  EXPECT_EQ(Mouse.Y, 53);
+  Panels().Mouse.Poll();
+  EXPECT_EQ(Panels().Mouse.X, 60);
+  EXPECT_EQ(Panels().Mouse.Y, 53);
   const auto changed = Changed(2, before);
   EXPECT_EQ(changed.size(), 56u);
   for (const auto& p : changed) {
     EXPECT_GE(p.first, 60);
     EXPECT_GE(p.second, 53);
   }
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(Changed(2, before).empty());
 }
 
@@ -205,22 +207,22 @@ TEST_F(CursorTest, ZeroPixelsUnderTheCursorComeBack) {
     for (int x = 40; x < 48; ++x) SetPixel(2, x, y, 0);
   const auto before = Snapshot(2);
   PlaceCursor(40, 50);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   ASSERT_FALSE(Changed(2, before).empty());
   Motion(20, 0);
-  Mouse.Poll();
+  Panels().Mouse.Poll();
   for (int y = 50; y < 58; ++y)
     for (int x = 40; x < 48; ++x) EXPECT_EQ(Pixel(2, x, y), 0) << x << "," << y;
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(Changed(2, before).empty());
 }
 
 TEST_F(CursorTest, NearTheRightEdgeTheBackgroundIsNarrow) {
   const auto before = Snapshot(2);
   PlaceCursor(252, 20);
-  Mouse.Show(true);
-  EXPECT_EQ(Mouse.Under.Pointer->Width, 4);
-  EXPECT_EQ(Mouse.Under.Pointer->Height, 8);
+  Panels().Mouse.Show(true);
+  EXPECT_EQ(Panels().Mouse.Under.Pointer->Width, 4);
+  EXPECT_EQ(Panels().Mouse.Under.Pointer->Height, 8);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 4; ++x) {
       const uint8_t s = ShapeAt(x, y);
@@ -229,72 +231,72 @@ TEST_F(CursorTest, NearTheRightEdgeTheBackgroundIsNarrow) {
   // Nothing wraps onto the next line's left columns.
   for (int y = 20; y < 29; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(Pixel(2, x, y), before[y * 256 + x]);
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(Changed(2, before).empty());
 }
 
 TEST_F(CursorTest, OverTheStripTheCursorIsDrawnBelowThePage) {
   const auto before2 = Snapshot(2);
   const auto before3 = Snapshot(3);
-  MenuState = 2;
+  Base().MenuState = 2;
   PlaceCursor(100, 296);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   // Lines 296..303 of page 2 are lines 40..47 of page 3.
   EXPECT_EQ(Pixel(3, 101, 40), ShapeAt(1, 0));
   EXPECT_EQ(Pixel(3, 100, 47), ShapeAt(0, 7));
   EXPECT_TRUE(Changed(2, before2).empty());
-  EXPECT_EQ(PageLines, 256);
-  Mouse.Show(false);
+  EXPECT_EQ(Display().PageLines, 256);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(Changed(3, before3).empty());
 }
 
 TEST_F(CursorTest, ShowWithTheClipLiftedTurnsItBackOn) {
   ClipToPicture(false);
-  Mouse.Show(true);
-  EXPECT_TRUE(ClipOn);
-  EXPECT_EQ(PageLines, 256);
+  Panels().Mouse.Show(true);
+  EXPECT_TRUE(Display().ClipOn);
+  EXPECT_EQ(Display().PageLines, 256);
   // Hiding leaves the clip as it found it.
   ClipToPicture(false);
-  Mouse.Show(false);
-  EXPECT_FALSE(ClipOn);
-  EXPECT_EQ(PageLines, 324);
+  Panels().Mouse.Show(false);
+  EXPECT_FALSE(Display().ClipOn);
+  EXPECT_EQ(Display().PageLines, 324);
   ClipToPicture(true);
 }
 
 TEST_F(CursorTest, ClipLiftedTwiceKeepsTheFirstSavedHeight) {
   ClipToPicture(false);
-  EXPECT_EQ(PageLines, 324);
+  EXPECT_EQ(Display().PageLines, 324);
   ClipToPicture(false);
-  EXPECT_EQ(PageLines, 324);
+  EXPECT_EQ(Display().PageLines, 324);
   ClipToPicture(true);
-  EXPECT_EQ(PageLines, 256);
-  EXPECT_TRUE(ClipOn);
+  EXPECT_EQ(Display().PageLines, 256);
+  EXPECT_TRUE(Display().ClipOn);
 }
 
 TEST_F(CursorTest, WaitsPollAtLeastOnceAndEndOnTheirCondition) {
   const uint64_t r0 = host_.retraces;
-  Mouse.WaitButtons(false, false);
+  Panels().Mouse.WaitButtons(false, false);
   EXPECT_EQ(host_.retraces - r0, 1u);
 
   // WaitAnyButton: the right button pressed in the third frame.
   Idle(2);
   Button(pc::MouseDevice::kRight, true);
-  Mouse.WaitAnyButton(true, true);
-  EXPECT_TRUE(Mouse.RightButton);
+  Panels().Mouse.WaitAnyButton(true, true);
+  EXPECT_TRUE(Panels().Mouse.RightButton);
   Button(pc::MouseDevice::kRight, false);
-  Mouse.WaitButtons(false, false);
-  EXPECT_FALSE(Mouse.RightButton);
+  Panels().Mouse.WaitButtons(false, false);
+  EXPECT_FALSE(Panels().Mouse.RightButton);
 
   // WaitEvent ends on motion.
   MoveBy(3, 0);
-  Mouse.WaitEvent(true, true);
-  EXPECT_TRUE(Mouse.Moved);
-  EXPECT_EQ(Mouse.X, 131);
+  Panels().Mouse.WaitEvent(true, true);
+  EXPECT_TRUE(Panels().Mouse.Moved);
+  EXPECT_EQ(Panels().Mouse.X, 131);
 
   // WaitClickOrKey ends on a key, which is consumed into LastKey.
   Frame([](pc::Machine& m) { m.keyboard.Push(0x1E41); });
-  Mouse.WaitClickOrKey(true, true);
-  EXPECT_EQ(LastKey, 'A');
+  Panels().Mouse.WaitClickOrKey(true, true);
+  EXPECT_EQ(Base().LastKey, 'A');
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "display/blocks.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/vga_mode.h"
 #include "spine_fixture.h"
@@ -82,7 +83,7 @@ TEST_F(BlocksTest, GetBlockClipsAndOrders) {
   };
   AllocBlock(0, 0, 255, 254, block_);  // room for every case
   for (const auto& c : cases) {
-    PageLines = c.page_lines;
+    Display().PageLines = c.page_lines;
     GetBlock(c.x1, c.y1, c.x2, c.y2, block_.Pointer);
     const ImageBlock& b = *block_.Pointer;
     const std::string what = std::to_string(c.x1) + "," + std::to_string(c.y1) + "-" + std::to_string(c.x2) + "," +
@@ -140,7 +141,7 @@ TEST_F(BlocksTest, PutBlockClipsAtEveryEdge) {
       {20, -6, 256, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    PageLines = c.page_lines;
+    Display().PageLines = c.page_lines;
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x) {
         SetPagePixel(2, x, y, Source(2, x, y));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "display/blocks.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/vga_mode.h"
 #include "spine_fixture.h"
@@ -28,8 +29,8 @@ TEST_F(PagesTest, SelectPageMovesTheWindowInGranularityUnits) {
     Boot();
     InitGraphics();
     SelectPage(c.page);
-    EXPECT_EQ(WorkPage, c.page);
-    EXPECT_EQ(PageOffset, c.offset) << "granularity " << c.granularity << " page " << c.page;
+    EXPECT_EQ(Display().WorkPage, c.page);
+    EXPECT_EQ(Display().PageOffset, c.offset) << "granularity " << c.granularity << " page " << c.page;
     if (c.granularity != 0) {
       EXPECT_EQ(vga().WindowPosition(), c.position) << "granularity " << c.granularity;
     }
@@ -96,7 +97,7 @@ TEST_F(CopyTest, CopyAreaIsCutAtTheDestinationsLastAllowedLine) {
 }
 
 TEST_F(CopyTest, CopyAreaBelowThePictureReachesThePageUnderIt) {
-  PageLines = 324;
+  Display().PageLines = 324;
   // Line 260 of page 2 is line 4 of page 3.
   CopyArea(8, 0, 16, 4, 8, 260, 0, 2);
   for (int y = 0; y < 4; ++y) EXPECT_EQ(PagePixel(3, 8, 4 + y), Source(0, 8, y));
@@ -105,7 +106,7 @@ TEST_F(CopyTest, CopyAreaBelowThePictureReachesThePageUnderIt) {
 // Regression: with PageLines 324, rows below page 3 wrapped round the
 // 64 KB window and overwrote the artwork on page 0.
 TEST_F(CopyTest, CopyAreaNeverWrapsRoundTheWindow) {
-  PageLines = 324;
+  Display().PageLines = 324;
   CopyArea(0, 0, 256, 40, 0, 250, 1, 3);
   for (int y = 250; y < 256; ++y) EXPECT_EQ(PagePixel(3, 40, y), Source(1, 40, y - 250));
   for (int y = 0; y < 256; ++y)

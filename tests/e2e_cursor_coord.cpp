@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "cursor_fixture.h"
-#include "display/art_blocks.h"
 #include "display/artwork.h"
+#include "display/display_state.h"
 #include "drawing/primitives.h"
 #include "formats/pcx.h"
 #include "frontends/common/png.h"
+#include "panels/panel_state.h"
 #include "tests/test_machine.h"
 
 namespace cursor_test {
@@ -29,18 +30,17 @@ class CoordWindowArtTest : public ::testing::Test {
     pc::MachineConfig config;
     config.working_dir = PIQ_BUILD_DIR;
     machine_ = testpc::MakeCurrentMachine(host_, config);
-    WindowGranularity = 64;
+    Display().WindowGranularity = 64;
     InitGraphics();
-    ResetGlobals();
-    Mouse.Init();
+    Panels().Mouse.Init();
     SelectPage(0);
     std::vector<uint8_t> buffer(kPcxReadBufferSize);
     PcxReader reader;
     reader.ReadBuffer = buffer.data();
     PcxLoad("PIQMENU.PCX", 0, 0, 512, reader);
-    CoordWindow.Init();
-    AllocBlock(ArtCursor.X1, ArtCursor.Y1, ArtCursor.X2, ArtCursor.Y2, CursorShape);
-    GetBlock(ArtCursor.X1, ArtCursor.Y1, ArtCursor.X2, ArtCursor.Y2, CursorShape.Pointer);
+    Panels().CoordWindow.Init();
+    AllocBlock(ArtCursor.X1, ArtCursor.Y1, ArtCursor.X2, ArtCursor.Y2, Display().CursorShape);
+    GetBlock(ArtCursor.X1, ArtCursor.Y1, ArtCursor.X2, ArtCursor.Y2, Display().CursorShape.Pointer);
     SelectPage(2);
     // A picture: colour 0 with bands of the sixteen colours and a diagonal.
     FillBox(0, 0, 255, 255, 128, ModeSet);
@@ -48,16 +48,15 @@ class CoordWindowArtTest : public ::testing::Test {
       FillBox(static_cast<uint8_t>(16 * k), 0, static_cast<uint8_t>(16 * k + 15), static_cast<uint8_t>(20 + 8 * k),
               static_cast<uint8_t>(128 + k), ModeSet);
     DrawLine(0, 211, 255, 0, 143, ModeSet);
-    Mouse.Show(false);
+    Panels().Mouse.Show(false);
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x) picture_[y * 256 + x] = Pixel(2, x, y);
   }
   void TearDown() override {
     if (!machine_) return;
-    FreeBlock(CursorShape);
-    FreeBlock(Mouse.Under);
-    FreeBlock(CoordWindow.CoordUnder);
-    ResetGlobals();
+    FreeBlock(Display().CursorShape);
+    FreeBlock(Panels().Mouse.Under);
+    FreeBlock(Panels().CoordWindow.CoordUnder);
     testpc::DropMachine(machine_);
   }
   uint8_t Pixel(int page, int x, int y) { return testpc::PagePixel(machine_->vga, page, x, y); }
@@ -98,29 +97,29 @@ class CoordWindowArtTest : public ::testing::Test {
 };
 
 TEST_F(CoordWindowArtTest, ShownAtTheTopThenJumpsToTheBottom) {
-  Mouse.RawX = Mouse.X = 40;
-  Mouse.RawY = Mouse.Y = 30;
-  CoordWindow.StartX = 12;
-  CoordWindow.StartY = 200;
-  CoordWindow.DistX = 28;
-  CoordWindow.DistY = 170;
-  CoordWindow.Show();
-  Mouse.Show(true);
+  Panels().Mouse.RawX = Panels().Mouse.X = 40;
+  Panels().Mouse.RawY = Panels().Mouse.Y = 30;
+  Panels().CoordWindow.StartX = 12;
+  Panels().CoordWindow.StartY = 200;
+  Panels().CoordWindow.DistX = 28;
+  Panels().CoordWindow.DistY = 170;
+  Panels().CoordWindow.Show();
+  Panels().Mouse.Show(true);
   Save("coord_top.png");
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   ExpectWindow(0, 46);
   ExpectLoupe(0, 40, 30);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
 
   // Into the margin left of the window: the main loop's refresh and jump.
   machine_->mouse.AddMotion(81, 10);
-  Mouse.Poll();
-  CoordWindow.Refresh();
-  ASSERT_TRUE(CoordWindow.CursorOver);
-  CoordWindow.Jump();
+  Panels().Mouse.Poll();
+  Panels().CoordWindow.Refresh();
+  ASSERT_TRUE(Panels().CoordWindow.CursorOver);
+  Panels().CoordWindow.Jump();
   Save("coord_bottom.png");
-  Mouse.Show(false);
-  EXPECT_EQ(CoordWindow.Y, 211);
+  Panels().Mouse.Show(false);
+  EXPECT_EQ(Panels().CoordWindow.Y, 211);
   ExpectWindow(211, 45);
   ExpectLoupe(211, 121, 40);
   // The top is the picture again, and nothing reached page 3.

@@ -7,6 +7,7 @@
 
 #include "base/state.h"
 #include "drawing/ellipse.h"
+#include "panels/panel_state.h"
 #include "tool_fixture.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST_F(EllipseDraw, XorOnceChangesTheOddPointsAndTwiceRestoresThePage) {
   // A picture that is not uniform, so that restoring is not trivially true.
   for (int y = 100; y < 140; ++y) FillSpan(90, uint8_t(y), uint8_t(90 + (y % 23)), kBase + 3);
   const tooltest::Page before = PictureNow();
-  DrawEllipse(110, 120, 5, 5, CurrentColor, ModeXor);
+  DrawEllipse(110, 120, 5, 5, Base().CurrentColor, ModeXor);
   const tooltest::Page once = PictureNow();
   int changed = 0;
   for (auto& [p, n] : Counts(5, 5)) {
@@ -94,50 +95,50 @@ TEST_F(EllipseDraw, XorOnceChangesTheOddPointsAndTwiceRestoresThePage) {
   EXPECT_EQ(changedAnywhere, changed);
   EXPECT_EQ(changed, 24);  // 32 outline pixels less the 8 plotted twice
 
-  DrawEllipse(110, 120, 5, 5, CurrentColor, ModeXor);
+  DrawEllipse(110, 120, 5, 5, Base().CurrentColor, ModeXor);
   const tooltest::Page twice = PictureNow();
   EXPECT_EQ(twice, before) << tooltest::Diff(before, twice);
 }
 
 TEST_F(EllipseDraw, SetModeDrawsTheOutlineAndShowsTheCursor) {
-  DrawEllipse(60, 70, 6, 3, CurrentColor, ModeSet);
-  EXPECT_TRUE(Mouse.Visible);
+  DrawEllipse(60, 70, 6, 3, Base().CurrentColor, ModeSet);
+  EXPECT_TRUE(Panels().Mouse.Visible);
   const tooltest::Page page = PictureNow();
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       const bool on = Counts(6, 3).count({x - 60, y - 70}) == 1;
-      ASSERT_EQ(page[y * 256 + x], on ? CurrentColor : kBase) << x << "," << y;
+      ASSERT_EQ(page[y * 256 + x], on ? Base().CurrentColor : kBase) << x << "," << y;
     }
 }
 
 TEST_F(EllipseDraw, ZeroRadiusDrawsNothingAndShowsTheCursor) {
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   const tooltest::Page before = tooltest::ReadPage();
-  DrawEllipse(60, 70, 0, 9, CurrentColor, ModeSet);
-  EXPECT_TRUE(Mouse.Visible);
+  DrawEllipse(60, 70, 0, 9, Base().CurrentColor, ModeSet);
+  EXPECT_TRUE(Panels().Mouse.Visible);
   EXPECT_EQ(PictureNow(), before);
 }
 
 TEST_F(EllipseDraw, PartPastThePageEdgeIsDroppedNotWrapped) {
-  Mouse.Show(false);
-  DrawEllipse(3, 250, 10, 10, CurrentColor, ModeSet);
+  Panels().Mouse.Show(false);
+  DrawEllipse(3, 250, 10, 10, Base().CurrentColor, ModeSet);
   const tooltest::Page page = PictureNow();
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       const bool on = Counts(10, 10).count({x - 3, y - 250}) == 1;
-      ASSERT_EQ(page[y * 256 + x], on ? CurrentColor : kBase) << x << "," << y;
+      ASSERT_EQ(page[y * 256 + x], on ? Base().CurrentColor : kBase) << x << "," << y;
     }
 }
 
 TEST_F(EllipseDraw, SparesTheShownCoordinatesWindow) {
-  CoordWindow.Show();  // at (124, 0), 132 x 46
-  DrawEllipse(124, 20, 30, 30, CurrentColor, ModeSet);
+  Panels().CoordWindow.Show();  // at (124, 0), 132 x 46
+  DrawEllipse(124, 20, 30, 30, Base().CurrentColor, ModeSet);
   const tooltest::Page page = PictureNow();
   for (auto& [p, n] : Counts(30, 30)) {
     const int x = 124 + p.first, y = 20 + p.second;
     if (x < 0 || x > 255 || y < 0 || y > 255) continue;
     const bool underWindow = x >= 124 && y <= 45;
-    EXPECT_EQ(page[y * 256 + x], underWindow ? kBase : CurrentColor) << x << "," << y;
+    EXPECT_EQ(page[y * 256 + x], underWindow ? kBase : Base().CurrentColor) << x << "," << y;
   }
 }
 

@@ -23,8 +23,8 @@
 #include "base/log.h"
 #include "base/state.h"
 #include "convert/palette_choice.h"
-#include "display/art_blocks.h"
 #include "display/blocks.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/palette.h"
 #include "display/vga_mode.h"
@@ -34,6 +34,7 @@
 #include "panels/cursor.h"
 #include "panels/drives.h"
 #include "panels/file_window.h"
+#include "panels/panel_state.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "tests/cursor_fixture.h"
@@ -156,8 +157,9 @@ class FileWindowTest : public ::testing::Test, protected cursor_test::FrameActio
     pc::MachineConfig config;
     config.working_dir = work_.string();
     machine_ = testpc::MakeCurrentMachine(host_, config);
-    ResetGlobals();
-    WindowGranularity = 64;
+    Base().CurrentTool = 14;
+    Base().CurrentColor = 128;
+    Display().WindowGranularity = 64;
     InitGraphics();
     FindDrives();
 
@@ -171,54 +173,32 @@ class FileWindowTest : public ::testing::Test, protected cursor_test::FrameActio
     for (int y = 170; y <= 177; ++y)
       for (int x = 231; x <= 235; ++x) SetPixel(0, x, y, y < 174 ? 201 : 202);
     SelectPage(0);
-    AllocBlock(231, 170, 235, 173, RadioOn);
-    GetBlock(231, 170, 235, 173, RadioOn.Pointer);
-    AllocBlock(231, 174, 235, 177, RadioOff);
-    GetBlock(231, 174, 235, 177, RadioOff.Pointer);
-    ColorWindow.Init();
+    AllocBlock(231, 170, 235, 173, Display().RadioOn);
+    GetBlock(231, 170, 235, 173, Display().RadioOn.Pointer);
+    AllocBlock(231, 174, 235, 177, Display().RadioOff);
+    GetBlock(231, 174, 235, 177, Display().RadioOff.Pointer);
+    Panels().ColorWindow.Init();
 
     // Page 2: a picture in every line, also below line 211.
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x) SetPixel(2, x, y, static_cast<uint8_t>(128 + ((x * 7 + y * 3) & 15)));
     for (int i = 0; i < 256; ++i) SetDacColor(static_cast<uint8_t>(i), static_cast<uint8_t>(i % 64), 9, 18);
     SelectPage(2);
-    Mouse.Init();
-    ColorWindow.Show();
-    Mouse.Show(true);
+    Panels().Mouse.Init();
+    Panels().ColorWindow.Show();
+    Panels().Mouse.Show(true);
     Place(200, 220);
   }
 
   void TearDown() override {
-    FileWindow.DirList.reset();
-    if (RadioOn.Pointer) FreeBlock(RadioOn);
-    if (RadioOff.Pointer) FreeBlock(RadioOff);
-    ColorWindow.Done();
-    Mouse.Done();
-    ResetGlobals();
+    Panels().FileWindow.DirList.reset();
+    if (Display().RadioOn.Pointer) FreeBlock(Display().RadioOn);
+    if (Display().RadioOff.Pointer) FreeBlock(Display().RadioOff);
+    Panels().ColorWindow.Done();
+    Panels().Mouse.Done();
     SelectPage(0);
     testpc::DropMachine(machine_);
     testpc::RemoveTempDir(root_);
-  }
-
-  static void ResetGlobals() {
-    FileWindow = TFilewindow{};
-    FileDone = false;
-    LastKey = 0xFFFF;
-    MenuState = 0;
-    CurrentTool = 14;
-    CurrentColor = 128;
-    Mouse = TCursor{};
-    ColorWindow = TColorWindow{};
-    CoordWindow = TCoordWindow{};
-    RadioOn = RadioOff = CursorShape = BlockHandle{};
-    HighlightOn = false;
-    LastContinuous = 0;
-    PageLines = 256;
-    SavedPageLines = 256;
-    ClipOn = true;
-    GridX = GridY = 0;
-    DriveCount = 0;
-    DebugMode = false;
   }
 
   uint8_t Pixel(int page, int x, int y) { return testpc::PagePixel(machine_->vga, page, x, y); }
@@ -262,8 +242,8 @@ class FileWindowTest : public ::testing::Test, protected cursor_test::FrameActio
 
   // The cursor put straight at (x, y); later moves are queued as motion.
   void Place(int x, int y) {
-    Mouse.RawX = Mouse.X = static_cast<int16_t>(x);
-    Mouse.RawY = Mouse.Y = static_cast<int16_t>(y);
+    Panels().Mouse.RawX = Panels().Mouse.X = static_cast<int16_t>(x);
+    Panels().Mouse.RawY = Panels().Mouse.Y = static_cast<int16_t>(y);
     x_ = x;
     y_ = y;
   }
@@ -307,18 +287,18 @@ class FileWindowTest : public ::testing::Test, protected cursor_test::FrameActio
   // Lets the frames still queued pass (the rest of a click that closed the
   // window), so the next opening starts with the buttons up.
   void Drain() {
-    while (!host_.frames.empty()) Mouse.Poll();
+    while (!host_.frames.empty()) Panels().Mouse.Poll();
   }
 
   // Opens the window and runs it on the queued input. False when the window
   // waited for input that never came.
   bool OpenAndRun() {
-    FileWindow.Init();
+    Panels().FileWindow.Init();
     try {
-      FileWindow.Run();
+      Panels().FileWindow.Run();
     } catch (const pc::RunEnded&) {
       ADD_FAILURE() << "the window still waits: " << host_.frames.size() << " frames unplayed, bar row "
-                    << FileWindow.CursorRow << ", last key " << LastKey << ", name \"" << FileWindow.FileName << "\"";
+                    << Panels().FileWindow.CursorRow << ", last key " << Base().LastKey << ", name \"" << Panels().FileWindow.FileName << "\"";
       return false;
     }
     return true;
@@ -362,18 +342,18 @@ TEST_F(FileWindowTest, ListLinesAsDrawnForEachType) {
         "C:\\          <DRIVE>   "}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(FileWindow.FileTypes[c.type]);
-    FileWindow.FileType = c.type;
-    FileWindow.Init();
-    EXPECT_EQ(FileWindow.LastIndex, static_cast<int16_t>(c.rows.size() - 1));
+    SCOPED_TRACE(Panels().FileWindow.FileTypes[c.type]);
+    Panels().FileWindow.FileType = c.type;
+    Panels().FileWindow.Init();
+    EXPECT_EQ(Panels().FileWindow.LastIndex, static_cast<int16_t>(c.rows.size() - 1));
     for (int r = 0; r < 10; ++r)
       EXPECT_EQ(ListRow(r), r < static_cast<int>(c.rows.size()) ? c.rows[static_cast<size_t>(r)] : std::string(kCells, ' '))
           << "row " << r;
     // The name each entry stands for, and the drive's ":.".
-    EXPECT_EQ(FileWindow.DirList[static_cast<size_t>(FileWindow.LastIndex)].Name, "C:.");
-    EXPECT_EQ(FileWindow.DirList[2].Name, c.type == 4 ? "A.GE5" : "B.SR5");
+    EXPECT_EQ(Panels().FileWindow.DirList[static_cast<size_t>(Panels().FileWindow.LastIndex)].Name, "C:.");
+    EXPECT_EQ(Panels().FileWindow.DirList[2].Name, c.type == 4 ? "A.GE5" : "B.SR5");
     EXPECT_EQ(NameRow(), "NAME: NONAME        ");
-    FileWindow.Done();
+    Panels().FileWindow.Done();
   }
 }
 
@@ -419,13 +399,13 @@ TEST_F(FileWindowTest, PathLineIsCutOnTheScreen) {
   fs::create_directory(work_ / "SUB");
   const std::string top = machine_->dos.DosPath(work_.string());  // C:\TMP\FWxxxxxx\WORK
   ASSERT_EQ(top.size(), 20u) << top;
-  FileWindow.Init();
+  Panels().FileWindow.Init();
   EXPECT_EQ(PathRow(), "C:\\..." + top.substr(9, 6) + "\\WORK\\*.GE5");
-  FileWindow.Done();
+  Panels().FileWindow.Done();
   ASSERT_TRUE(pc::dos::ChangeDir(".."));
-  FileWindow.Init();
+  Panels().FileWindow.Init();
   EXPECT_EQ(PathRow(), "C:\\TMP\\FW" + top.substr(9, 6) + "\\*.GE5" + std::string(2, ' '));
-  FileWindow.Done();
+  Panels().FileWindow.Done();
 }
 
 // ---------------------------------------------------------------------------
@@ -439,17 +419,17 @@ TEST_F(FileWindowTest, AShortListNeitherScrollsNorLetsTheBarPastItsEnd) {
   Frame([&](pc::Machine&) { barred = ListRow(3, ColorListBar); });
   CloseByRightClick();
   ASSERT_TRUE(OpenAndRun());
-  EXPECT_EQ(FileWindow.CursorRow, 3);
-  EXPECT_EQ(FileWindow.TopIndex, 0);
+  EXPECT_EQ(Panels().FileWindow.CursorRow, 3);
+  EXPECT_EQ(Panels().FileWindow.TopIndex, 0);
   EXPECT_EQ(barred, "C:\\          <DRIVE>   ");
   // Cursor up from both blocks walks back; past the top nothing scrolls.
   Drain();
   for (uint16_t k : {kPadUp, kGreyUp, kPadUp, kGreyUp, kPadUp}) Key(k);
   CloseByRightClick();
-  FileWindow.Run();
-  EXPECT_EQ(FileWindow.CursorRow, 0);
-  EXPECT_EQ(FileWindow.TopIndex, 0);
-  FileWindow.Done();
+  Panels().FileWindow.Run();
+  EXPECT_EQ(Panels().FileWindow.CursorRow, 0);
+  EXPECT_EQ(Panels().FileWindow.TopIndex, 0);
+  Panels().FileWindow.Done();
 }
 
 TEST_F(FileWindowTest, HoldingTheDownButtonRunsTheBarDownAndScrollsToTheLastEntry) {
@@ -464,12 +444,12 @@ TEST_F(FileWindowTest, HoldingTheDownButtonRunsTheBarDownAndScrollsToTheLastEntr
   Release();
   CloseByRightClick();
   ASSERT_TRUE(OpenAndRun());
-  EXPECT_EQ(FileWindow.LastIndex, 29);
-  EXPECT_EQ(FileWindow.CursorRow, 9);
-  EXPECT_EQ(FileWindow.TopIndex, 20);
+  EXPECT_EQ(Panels().FileWindow.LastIndex, 29);
+  EXPECT_EQ(Panels().FileWindow.CursorRow, 9);
+  EXPECT_EQ(Panels().FileWindow.TopIndex, 20);
   EXPECT_EQ(ListRow(0), "P28     .GE5   0K 07/03");
   EXPECT_EQ(ListRow(9), "C:\\          <DRIVE>   ");
-  FileWindow.Done();
+  Panels().FileWindow.Done();
 }
 
 TEST_F(FileWindowTest, ARowClickedTwiceTakesItsNameAndLoadAddsTheTypesExtension) {
@@ -482,9 +462,9 @@ TEST_F(FileWindowTest, ARowClickedTwiceTakesItsNameAndLoadAddsTheTypesExtension)
   Click(kLoad);
   ASSERT_TRUE(OpenAndRun());
   EXPECT_EQ(name_line, "NAME: A.GE5         ");
-  EXPECT_TRUE(FileDone);
-  EXPECT_EQ(FileWindow.FileName, "A");
-  FileWindow.Done();
+  EXPECT_TRUE(Panels().FileDone);
+  EXPECT_EQ(Panels().FileWindow.FileName, "A");
+  Panels().FileWindow.Done();
   EXPECT_EQ(Pixel(2, 10, 20), 128 + Colour(10, 20, 3));
 }
 
@@ -495,9 +475,9 @@ TEST_F(FileWindowTest, LoadOnNonameEntersTheDirectoryUnderTheBarThenLooksForNona
   Key(kGreyDown);  // the bar on SUB: ., .., SUB
   Click(kLoad);
   ASSERT_TRUE(OpenAndRun());
-  EXPECT_TRUE(FileDone);
+  EXPECT_TRUE(Panels().FileDone);
   EXPECT_EQ(pc::dos::CurrentDir(), machine_->dos.DosPath((work_ / "SUB").string()));
-  FileWindow.Done();
+  Panels().FileWindow.Done();
   EXPECT_EQ(Pixel(2, 100, 100), 128 + Colour(100, 100, 5));
 }
 
@@ -521,7 +501,7 @@ TEST_F(FileWindowTest, ADirectoryEnteredByItsRowShowsItsListWithNoTraceOfTheOldO
   ASSERT_TRUE(OpenAndRun());
   EXPECT_EQ(rows, (std::vector<std::string>{"        ..  <DIR> 07/03", "IN      .GE5   0K 07/03",
                                             "C:\\          <DRIVE>   "}));
-  FileWindow.Done();
+  Panels().FileWindow.Done();
 }
 
 // ---------------------------------------------------------------------------
@@ -556,12 +536,12 @@ TEST_F(FileWindowTest, TypedNamesAreCapitalsOfAllowedCharactersUpToNine) {
     Idle(1);
     Key(kEscape);  // now browsing: closes the window
     ASSERT_TRUE(OpenAndRun());
-    EXPECT_EQ(FileWindow.FileName, c.want);
+    EXPECT_EQ(Panels().FileWindow.FileName, c.want);
     EXPECT_EQ(line, Padded(std::string("NAME: ") + c.want, 20));
-    EXPECT_TRUE(FileDone);
-    EXPECT_EQ(LastKey, 0x1B);
-    FileWindow.Done();
-    FileDone = false;
+    EXPECT_TRUE(Panels().FileDone);
+    EXPECT_EQ(Base().LastKey, 0x1B);
+    Panels().FileWindow.Done();
+    Panels().FileDone = false;
   }
 }
 
@@ -574,10 +554,10 @@ TEST_F(FileWindowTest, EscapeInTheEditorIsUsedUpThereAndASaveAfterItKeepsTheProg
   Key(kEscape);
   Click(kSave);
   ASSERT_TRUE(OpenAndRun());
-  EXPECT_TRUE(FileDone);
-  EXPECT_NE(LastKey, 0x1B);
+  EXPECT_TRUE(Panels().FileDone);
+  EXPECT_NE(Base().LastKey, 0x1B);
   EXPECT_TRUE(fs::exists(work_ / "OUT.GE5"));
-  FileWindow.Done();
+  Panels().FileWindow.Done();
 }
 
 // ---------------------------------------------------------------------------
@@ -597,7 +577,7 @@ TEST_F(FileWindowTest, ASuccessfulLoadOfEachTypeClosesWithTheNewPictureAndColour
     SCOPED_TRACE(c.name);
     Drain();
     ++seed;
-    const uint8_t old_type = FileWindow.FileType;
+    const uint8_t old_type = Panels().FileWindow.FileType;
     if (c.type == 0) Put(work_ / c.name, PcxFile(seed));
     if (c.type == 3) {
       Put(work_ / c.name, Screen5File(seed, false));
@@ -613,19 +593,19 @@ TEST_F(FileWindowTest, ASuccessfulLoadOfEachTypeClosesWithTheNewPictureAndColour
     Key(kEnter);
     Click(kLoad);
     ASSERT_TRUE(OpenAndRun());
-    EXPECT_TRUE(FileDone);
-    EXPECT_EQ(FileWindow.FileType, c.type);
+    EXPECT_TRUE(Panels().FileDone);
+    EXPECT_EQ(Panels().FileWindow.FileType, c.type);
     // The type marks moved: the old box unmarked, the new one marked.
-    const TButton& on = FileWindow.TypeBoxes[c.type];
+    const TButton& on = Panels().FileWindow.TypeBoxes[c.type];
     EXPECT_EQ(Pixel(2, kLeft + on.X1, kTop + on.Y1), 201);
     if (c.type != old_type) {
-      const TButton& off = FileWindow.TypeBoxes[old_type];
+      const TButton& off = Panels().FileWindow.TypeBoxes[old_type];
       EXPECT_EQ(Pixel(2, kLeft + off.X1, kTop + off.Y1), 202);
     }
     // Until the window closes, page 2 shows the picture as it was around it.
     EXPECT_EQ(Pixel(2, 240, 240), before[240 * 256 + 240]);
-    FileWindow.Done();
-    FileDone = false;
+    Panels().FileWindow.Done();
+    Panels().FileDone = false;
     int wrong = 0;
     for (int y = 0; y < 256; ++y)
       for (int x = 30; x < 256; ++x) {
@@ -693,15 +673,15 @@ TEST_F(FileWindowTest, APcxLoadThatDrawsNothingLeavesTheWindowOpenAndThePictureA
     const auto before = Snapshot(2);
     DacBlock dac;
     ReadDacBlock(dac);
-    if (FileWindow.FileType != 0) Click(kTypeBox[0]);
+    if (Panels().FileWindow.FileType != 0) Click(kTypeBox[0]);
     Key(kEnter);
     Type("x");
     Key(kEnter);
     Click(kLoad);
     CloseByRightClick();
     ASSERT_TRUE(OpenAndRun());
-    EXPECT_FALSE(FileDone);
-    FileWindow.Done();
+    EXPECT_FALSE(Panels().FileDone);
+    Panels().FileWindow.Done();
     EXPECT_EQ(Snapshot(2), before);
     DacBlock after;
     ReadDacBlock(after);
@@ -714,16 +694,16 @@ TEST_F(FileWindowTest, ASuccessfulSaveClosesWithThePictureUnchangedAndTheFileAsT
   for (uint8_t type : {uint8_t{4}, uint8_t{3}}) {
     SCOPED_TRACE(type == 4 ? ".GE5" : ".SR5");
     Drain();
-    if (type != FileWindow.FileType) Click(kTypeBox[type]);
+    if (type != Panels().FileWindow.FileType) Click(kTypeBox[type]);
     const auto before = Snapshot(2);
     Key(kEnter);
     Type("out");
     Key(kEnter);
     Click(kSave);
     ASSERT_TRUE(OpenAndRun());
-    EXPECT_TRUE(FileDone);
-    FileWindow.Done();
-    FileDone = false;
+    EXPECT_TRUE(Panels().FileDone);
+    Panels().FileWindow.Done();
+    Panels().FileDone = false;
     EXPECT_EQ(Snapshot(2), before);
 
     // The picture as it is without the colour window over it.
@@ -776,7 +756,7 @@ TEST_F(FileWindowTest, ASaveOverAnExistingFileAsksFirstNoKeepsItYesReplacesIt) {
     Drain();
     for (const auto& e : fs::directory_iterator(work_)) fs::remove_all(e.path());
     Put(work_ / c.existing, old);
-    if (c.type != FileWindow.FileType) Click(kTypeBox[c.type]);
+    if (c.type != Panels().FileWindow.FileType) Click(kTypeBox[c.type]);
     if (std::string(c.name).find('.') != std::string::npos) {
       Click(Row(2));  // the file, after "." and ".."
       Click(Row(2));
@@ -795,13 +775,13 @@ TEST_F(FileWindowTest, ASaveOverAnExistingFileAsksFirstNoKeepsItYesReplacesIt) {
     std::string name_line, name;
     Frame([&](pc::Machine&) {
       name_line = NameRow();
-      name = FileWindow.FileName;
+      name = Panels().FileWindow.FileName;
     });
     if (!c.yes) CloseByRightClick();
     ASSERT_TRUE(OpenAndRun());
     EXPECT_EQ(question, Padded(c.question, 18));
     EXPECT_EQ(sure, "ARE YOU SURE?");
-    EXPECT_EQ(FileDone, c.yes);
+    EXPECT_EQ(Panels().FileDone, c.yes);
     if (c.yes) {
       const Bytes now = Get(work_ / c.existing);
       EXPECT_EQ(now.size(), c.type == 4 ? 27175u : 27143u);
@@ -814,15 +794,15 @@ TEST_F(FileWindowTest, ASaveOverAnExistingFileAsksFirstNoKeepsItYesReplacesIt) {
       for (const auto& e : fs::directory_iterator(work_)) names.push_back(e.path().filename().string());
       EXPECT_EQ(names, std::vector<std::string>{c.existing});
     }
-    FileWindow.Done();
-    FileDone = false;
+    Panels().FileWindow.Done();
+    Panels().FileDone = false;
     Drain();  // the frames still queued read this case's locals
   }
 }
 
 TEST_F(FileWindowTest, SavingAsATypeThatIsNotWrittenDoesNothingAndStaysOpen) {
   for (uint8_t type : {uint8_t{0}, uint8_t{1}, uint8_t{2}}) {
-    SCOPED_TRACE(FileWindow.FileTypes[type]);
+    SCOPED_TRACE(Panels().FileWindow.FileTypes[type]);
     Drain();
     Click(kTypeBox[type]);
     Key(kEnter);
@@ -833,9 +813,9 @@ TEST_F(FileWindowTest, SavingAsATypeThatIsNotWrittenDoesNothingAndStaysOpen) {
     Frame([&](pc::Machine&) { still_open = PathRow().substr(PathRow().size() - 5); });
     CloseByRightClick();
     ASSERT_TRUE(OpenAndRun());
-    EXPECT_FALSE(FileDone);
-    EXPECT_EQ(still_open, "*" + FileWindow.FileTypes[type]);
-    FileWindow.Done();
+    EXPECT_FALSE(Panels().FileDone);
+    EXPECT_EQ(still_open, "*" + Panels().FileWindow.FileTypes[type]);
+    Panels().FileWindow.Done();
     EXPECT_TRUE(fs::is_empty(work_));
   }
 }
@@ -844,10 +824,10 @@ TEST_F(FileWindowTest, EscapeWhileBrowsingClosesTheWindowAndLeavesEscapeForTheMa
   Key(kGreyDown);
   Key(kEscape);
   ASSERT_TRUE(OpenAndRun());
-  EXPECT_TRUE(FileDone);
-  EXPECT_EQ(LastKey, 0x1B);
-  EXPECT_EQ(FileWindow.FileName, "NONAME");
-  FileWindow.Done();
+  EXPECT_TRUE(Panels().FileDone);
+  EXPECT_EQ(Base().LastKey, 0x1B);
+  EXPECT_EQ(Panels().FileWindow.FileName, "NONAME");
+  Panels().FileWindow.Done();
 }
 
 // ---------------------------------------------------------------------------
@@ -876,8 +856,8 @@ TEST_F(FileWindowTest, ACurrentDirectoryThatVanishedOrLockedIsLeftByTheDriveLine
     ASSERT_TRUE(OpenAndRun());
     EXPECT_EQ(pc::dos::CurrentDir(), top);
     EXPECT_EQ(ListRow(0), "        .   <DIR> " + ListRow(0).substr(18));
-    FileWindow.Done();
-    FileDone = false;
+    Panels().FileWindow.Done();
+    Panels().FileDone = false;
     std::error_code ec;
     fs::permissions(work_ / "GONE", fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove(work_ / "GONE", ec);
@@ -890,12 +870,12 @@ TEST_F(FileWindowTest, AListOfMoreThanItHoldsStopsWithRoomForTheDrives) {
     std::snprintf(name, sizeof name, "F%04d.GE5", i);
     Put(work_ / name, Bytes(1, 0));
   }
-  FileWindow.Init();
-  ASSERT_EQ(FileWindow.LastIndex, 1000);
-  EXPECT_EQ(FileWindow.DirList[1].Name, "..");
-  EXPECT_EQ(FileWindow.DirList[999].Name, "F0997.GE5");
-  EXPECT_EQ(FileWindow.DirList[1000].Name, "C:.");
-  FileWindow.Done();
+  Panels().FileWindow.Init();
+  ASSERT_EQ(Panels().FileWindow.LastIndex, 1000);
+  EXPECT_EQ(Panels().FileWindow.DirList[1].Name, "..");
+  EXPECT_EQ(Panels().FileWindow.DirList[999].Name, "F0997.GE5");
+  EXPECT_EQ(Panels().FileWindow.DirList[1000].Name, "C:.");
+  Panels().FileWindow.Done();
 }
 
 TEST_F(FileWindowTest, NamesThatAreNotUtf8AreListedAndLoadedLoopingLinksAreNot) {
@@ -907,10 +887,10 @@ TEST_F(FileWindowTest, NamesThatAreNotUtf8AreListedAndLoadedLoopingLinksAreNot) 
   Click(Row(2));
   Click(kLoad);
   ASSERT_TRUE(OpenAndRun());
-  EXPECT_EQ(FileWindow.LastIndex, 3);  // ., .., the alias, C:
-  EXPECT_EQ(FileWindow.DirList[2].Name, "BAD__~1.GE5");
-  EXPECT_TRUE(FileDone);
-  FileWindow.Done();
+  EXPECT_EQ(Panels().FileWindow.LastIndex, 3);  // ., .., the alias, C:
+  EXPECT_EQ(Panels().FileWindow.DirList[2].Name, "BAD__~1.GE5");
+  EXPECT_TRUE(Panels().FileDone);
+  Panels().FileWindow.Done();
   EXPECT_EQ(Pixel(2, 50, 60), 128 + Colour(50, 60, 9));
 }
 
@@ -939,8 +919,8 @@ TEST_F(FileWindowTest, AFileReplacedWhileTheWindowIsOpenIsReadAsItIsNow) {
   Click(kLoad);
   ASSERT_TRUE(OpenAndRun());
   EXPECT_EQ(page3_after, page3_before);
-  EXPECT_TRUE(FileDone);
-  FileWindow.Done();
+  EXPECT_TRUE(Panels().FileDone);
+  Panels().FileWindow.Done();
   EXPECT_EQ(Pixel(2, 70, 80), 128 + Colour(70, 80, 2));
 }
 
@@ -957,8 +937,8 @@ TEST_F(FileWindowTest, ASaveOnAFullDiskLeavesTheWindowOpenAndTheOldFileWhole) {
     FullDisk full(10000);
     ASSERT_TRUE(OpenAndRun());
   }
-  EXPECT_FALSE(FileDone);
-  FileWindow.Done();
+  EXPECT_FALSE(Panels().FileDone);
+  Panels().FileWindow.Done();
   EXPECT_EQ(Get(work_ / "OUT.GE5"), old);
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(work_)) names.push_back(e.path().filename().string());
@@ -976,15 +956,15 @@ TEST_F(FileWindowTest, AFileBeyond4GbIsListedInGigabytesAndTemporariesNever) {
   StampMarch7(work_);
   StampMarch7(root_);
   for (uint8_t type = 0; type < 5; ++type) {
-    SCOPED_TRACE(FileWindow.FileTypes[type]);
-    FileWindow.FileType = type;
-    FileWindow.Init();
-    for (int16_t i = 0; i <= FileWindow.LastIndex; ++i)
-      EXPECT_EQ(FileWindow.DirList[i].Name.find(".TMP"), std::string::npos) << FileWindow.DirList[i].Name;
+    SCOPED_TRACE(Panels().FileWindow.FileTypes[type]);
+    Panels().FileWindow.FileType = type;
+    Panels().FileWindow.Init();
+    for (int16_t i = 0; i <= Panels().FileWindow.LastIndex; ++i)
+      EXPECT_EQ(Panels().FileWindow.DirList[i].Name.find(".TMP"), std::string::npos) << Panels().FileWindow.DirList[i].Name;
     if (type == 4) {
       EXPECT_EQ(ListRow(2), "HUGE    .GE5 5.0G 07/03");
     }
-    FileWindow.Done();
+    Panels().FileWindow.Done();
   }
 }
 

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "display/blocks.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/palette.h"
 #include "display/vga_mode.h"
 #include "panels/color_window.h"
+#include "panels/panel_state.h"
 #include "platform/machine.h"
 #include "tests/temp_dirs.h"
 #include "tests/test_machine.h"
@@ -45,14 +47,14 @@ class MachineTest : public ::testing::Test {
     pc::MachineConfig config;
     config.working_dir = dir_.string();
     machine_ = testpc::MakeCurrentMachine(host_, config);
-    WindowGranularity = 64;
+    Display().WindowGranularity = 64;
     InitGraphics();
-    ColorWindow.PaletteBase = 128;
-    PageLines = 256;
+    Panels().ColorWindow.PaletteBase = 128;
+    Display().PageLines = 256;
   }
   void TearDown() override {
     SelectPage(0);
-    ColorWindow.PaletteBase = 128;
+    Panels().ColorWindow.PaletteBase = 128;
     testpc::DropMachine(machine_);
     testpc::RemoveTempDir(dir_);
   }
@@ -68,7 +70,7 @@ class MachineTest : public ::testing::Test {
   }
 
   static Page ReadPage(int16_t page) {
-    const int16_t work = WorkPage;
+    const int16_t work = Display().WorkPage;
     SelectPage(page);
     Page p(256 * 256);
     for (int y = 0; y < 256; ++y)
@@ -80,7 +82,7 @@ class MachineTest : public ::testing::Test {
   // Every pixel of the page gets a value of its own position, so a pixel
   // written in the wrong place or not at all shows.
   static void FillPage(int16_t page, uint8_t seed) {
-    const int16_t work = WorkPage;
+    const int16_t work = Display().WorkPage;
     SelectPage(page);
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x)

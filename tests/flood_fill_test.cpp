@@ -8,6 +8,7 @@
 
 #include "base/state.h"
 #include "drawing/flood_fill.h"
+#include "panels/panel_state.h"
 #include "tool_fixture.h"
 #include "tools/tools.h"
 
@@ -176,7 +177,7 @@ class FloodFillTest : public tooltest::ToolTest {
  protected:
   void SetUp() override {
     ToolTest::SetUp();
-    Mouse.Show(false);
+    Panels().Mouse.Show(false);
   }
   // Fills the page on the emulated card and returns what it holds.
   Page FillOnPage(const Page& picture, int x, int y, uint8_t fill = kFill) {
@@ -342,34 +343,34 @@ class DrawFloodFillTest : public tooltest::LoggedToolTest {};
 TEST_F(DrawFloodFillTest, LogsTheClickAndFillsUnderTheWindow) {
   OpenTheLog();
   FillSpan(0, 150, 100, kWall);
-  CoordWindow.Show();  // at the top: its place is part of the region
+  Panels().CoordWindow.Show();  // at the top: its place is part of the region
   StartAt(12, 200);
   host_.Idle(2);
   host_.Left(false);
   host_.Idle();
   ASSERT_TRUE(Run(DrawFloodFill));
-  EXPECT_FALSE(Mouse.LeftButton);
-  EXPECT_TRUE(CoordWindow.Shown);
-  EXPECT_TRUE(Mouse.Visible);
+  EXPECT_FALSE(Panels().Mouse.LeftButton);
+  EXPECT_TRUE(Panels().CoordWindow.Shown);
+  EXPECT_TRUE(Panels().Mouse.Visible);
   // Neither the cursor at the click nor the window is taken for a wall.
   const Page got = PictureNow();
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x)
-      ASSERT_EQ(got[y * 256 + x], y == 150 && x <= 100 ? kWall : CurrentColor) << x << "," << y;
+      ASSERT_EQ(got[y * 256 + x], y == 150 && x <= 100 ? kWall : Base().CurrentColor) << x << "," << y;
   EXPECT_EQ(LogText(), "- DRAWFLOODFILL       : Filling area at (x,y)=12,200\r\n");
 }
 
 TEST_F(DrawFloodFillTest, ClickOnTheCurrentColourOnlyLogsAndWaitsForRelease) {
   OpenTheLog();
-  FillSpan(30, 40, 60, CurrentColor);
-  Mouse.Show(false);
+  FillSpan(30, 40, 60, Base().CurrentColor);
+  Panels().Mouse.Show(false);
   const Page before = tooltest::ReadPage();
   StartAt(33, 40);
   host_.Idle(3);
   host_.Left(false);
   host_.Idle();
   ASSERT_TRUE(Run(DrawFloodFill));
-  EXPECT_FALSE(Mouse.LeftButton);
+  EXPECT_FALSE(Panels().Mouse.LeftButton);
   EXPECT_EQ(PictureNow(), before);
   EXPECT_EQ(LogText(), "- DRAWFLOODFILL       : Filling area at (x,y)=33,40\r\n");
 }

@@ -7,7 +7,8 @@ in the same layer. The program talks to the emulated PC only through
 platform/bus.h and platform/dos.h. No files may include each other in a
 circle; a header and its source count as one unit, so a.cpp including b.h
 while b.cpp includes a.h is a circle (in platform/ only the headers count,
-see HEADER_CIRCLES_ONLY).
+see HEADER_CIRCLES_ONLY; a room's state record is reached from the sources
+of its room without a circle, see STATE_RECORD).
 
 Both forms of include are read: "..." and <...>; an include in angle
 brackets counts as one of the project's own when its first folder is a
@@ -51,6 +52,12 @@ NO_MACHINE = {"convert"}
 # owns it (its clock, its host) while the machine holds the devices: there
 # only the headers may not include each other in a circle.
 HEADER_CIRCLES_ONLY = {"platform"}
+
+# A layer's state record (base/state.h, display/display_state.h, ...) holds
+# the objects of its room by value, so it includes their headers, while
+# those objects' sources read and write the run's record: a source's include
+# of its room's record is no edge of a circle. Headers may not include it.
+STATE_RECORD = re.compile(r"^(base/state|[a-z]+/[a-z]+_state)\.h$")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 SOURCE_EXT = (".h", ".cpp")
@@ -207,6 +214,8 @@ def check(root):
                         faults.append(f"{where}: includes {shown}: {room}/ works without the machine")
                         continue
                     if room in HEADER_CIRCLES_ONLY and not path.endswith(".h"):
+                        continue
+                    if STATE_RECORD.match(target) and target_room == room and path.endswith(".cpp"):
                         continue
                     a, b = unit_of(path), unit_of(target)
                     if a != b:

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/palette.h"
 #include "formats/pcx.h"
@@ -24,6 +25,7 @@
 #include "frontends/common/script.h"
 #include "panels/color_window.h"
 #include "panels/file_window.h"
+#include "panels/panel_state.h"
 #include "tests/files_test_support.h"
 #include "tests/pcx_corpus.h"
 #include "tests/screen5_corpus.h"
@@ -85,7 +87,7 @@ class LoaderRobustnessTest : public files_test::MachineTest {
 
   void ExpectNothingLeftOpen(const std::string& what) {
     EXPECT_EQ(machine_->dos.OpenFiles(), 0) << what;
-    EXPECT_EQ(WorkPage, expected_page_) << what;
+    EXPECT_EQ(Display().WorkPage, expected_page_) << what;
   }
 
   Window before_;
@@ -123,9 +125,9 @@ class PcxRobustnessTest : public LoaderRobustnessTest {
     if (caller.file_window) {
       TFilewindow window;
       window.FileName = "PIC";
-      ColorWindow.PaletteBase = kBank;
+      Panels().ColorWindow.PaletteBase = kBank;
       drew = window.LoadPCX();
-      ColorWindow.PaletteBase = 128;
+      Panels().ColorWindow.PaletteBase = 128;
       EXPECT_EQ(window.PictureBuffer, nullptr) << what;
       ExpectNothingLeftOpen(what);
       CheckBankPicture(file, drew, what);
@@ -243,7 +245,7 @@ class Screen5RobustnessTest : public LoaderRobustnessTest {
     expected_page_ = 3;
   }
   void TearDown() override {
-    ColorWindow.PaletteBase = 128;
+    Panels().ColorWindow.PaletteBase = 128;
     LoaderRobustnessTest::TearDown();
   }
 
@@ -263,7 +265,7 @@ class Screen5RobustnessTest : public LoaderRobustnessTest {
     Put(Host("PIC.SR5"), sr5 ? picture : nullptr);
     Put(Host("PIC.PL5"), pl5);
     const uint8_t base = static_cast<uint8_t>(128 + 16 * bank);
-    ColorWindow.PaletteBase = base;
+    Panels().ColorWindow.PaletteBase = base;
     SelectPage(3);
     TFilewindow window;
     window.FileName = "PIC";

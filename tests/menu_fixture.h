@@ -3,8 +3,7 @@
 // whose every pixel is non-zero and tells where it came from, the radio
 // marks and cursor cut from it as start-up does, and a host that records the
 // display start at each retrace while it plays mouse actions frame by frame.
-// Every program global the menu, the slots and the panels touch is reset in
-// SetUp and TearDown.
+// Every boot starts from a fresh program state.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -17,10 +16,10 @@
 #include "base/log.h"
 #include "base/state.h"
 #include "cursor_fixture.h"
-#include "display/art_blocks.h"
 #include "display/artwork.h"
 #include "display/blocks.h"
 #include "display/crtc.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/palette.h"
 #include "display/vga_mode.h"
@@ -29,11 +28,13 @@
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
 #include "panels/menu.h"
+#include "panels/panel_state.h"
 #include "panels/slots.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
 #include "shell/key_command.h"
 #include "shell/piq.h"
+#include "shell/program_state.h"
 #include "tests/test_machine.h"
 
 namespace menu_test {
@@ -71,17 +72,19 @@ class MenuFixture : public ::testing::Test, protected cursor_test::FrameActions<
     config.granularity_kb = granularity_kb;
     config.video_memory = video_memory;
     machine_ = testpc::MakeCurrentMachine(host_, config);
-    ResetGlobals();
-    WindowGranularity = granularity_kb;
+    state_.reset();  // every boot starts from the program's initial state
+    state_ = std::make_unique<ProgramState>();
+    Base().CurrentColor = 128;
+    Display().WindowGranularity = granularity_kb;
     InitGraphics();
     MakeArtwork();
     SelectPage(0);
-    Cut(ArtRadioOn, RadioOn);
-    Cut(ArtRadioOff, RadioOff);
-    Cut(ArtCursor, CursorShape);
-    CoordWindow.Init();
+    Cut(ArtRadioOn, Display().RadioOn);
+    Cut(ArtRadioOff, Display().RadioOff);
+    Cut(ArtCursor, Display().CursorShape);
+    Panels().CoordWindow.Init();
     SelectPage(2);
-    Mouse.Init();
+    Panels().Mouse.Init();
     PatternPage(2, 0);
     host_.starts.clear();
   }
@@ -90,46 +93,18 @@ class MenuFixture : public ::testing::Test, protected cursor_test::FrameActions<
 
   void Release() {
     if (!machine_) return;
-    FreeBlock(RadioOn);
-    FreeBlock(RadioOff);
-    FreeBlock(CursorShape);
-    FreeBlock(Mouse.Under);
-    FreeBlock(CoordWindow.CoordUnder);
-    FreeBlock(ColorWindow.PanelUnder);
-    FreeBlock(ColorWindow.BankUnder);
-    ResetGlobals();
+    FreeBlock(Display().RadioOn);
+    FreeBlock(Display().RadioOff);
+    FreeBlock(Display().CursorShape);
+    FreeBlock(Panels().Mouse.Under);
+    FreeBlock(Panels().CoordWindow.CoordUnder);
+    FreeBlock(Panels().ColorWindow.PanelUnder);
+    FreeBlock(Panels().ColorWindow.BankUnder);
     SelectPage(0);
     testpc::DropMachine(machine_);
     host_.frames.clear();
     host_.starts.clear();
     host_.retraces = host_.idle = 0;
-  }
-
-  static void ResetGlobals() {
-    WorkPage = 0;
-    PageOffset = 0;
-    PageLines = 256;
-    ClipOn = true;
-    SavedPageLines = 256;
-    WindowGranularity = 0;
-    GridX = GridY = 0;
-    RepeatLines = FilledBox = TransparentCopy = FillChoice = true;
-    PanelTool = 0;
-    MenuState = 0;
-    CurrentTool = 0;
-    CurrentColor = 128;
-    PictureSlot = 0;
-    for (auto& p : PicturePalettes) p.fill(0);
-    Mouse = TCursor{};
-    CoordWindow = TCoordWindow{};
-    ColorWindow = TColorWindow{};
-    RadioOn = RadioOff = CursorShape = BlockHandle{};
-    HighlightOn = false;
-    LastContinuous = 0;
-    for (auto& v : HighlightRect) v = 0;
-    LastKey = 0xFFFF;
-    DebugMode = false;
-    NonFatalErrors = 0;
   }
 
   pc::Vga& vga() { return machine_->vga; }
@@ -202,6 +177,7 @@ class MenuFixture : public ::testing::Test, protected cursor_test::FrameActions<
   }
 
   std::unique_ptr<pc::Machine> machine_;
+  std::unique_ptr<ProgramState> state_;  // the program state of the present boot
 };
 
 }  // namespace menu_test

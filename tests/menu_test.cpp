@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "base/state.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "drawing/glyph_text.h"
 #include "menu_fixture.h"
 #include "panels/color_edit.h"
 #include "panels/menu_panels.h"
+#include "panels/panel_state.h"
 #include "shell/piq.h"
 
 namespace menu_test {
@@ -57,8 +59,8 @@ class MenuTest : public MenuFixture {
     ToggleMenu();
     PlaceCursor(static_cast<int16_t>(16 * icon + 5), 262);
     ToggleMenu();
-    ASSERT_EQ(MenuState, 2);
-    ASSERT_EQ(PanelTool, icon);
+    ASSERT_EQ(Base().MenuState, 2);
+    ASSERT_EQ(Panels().PanelTool, icon);
     host_.starts.clear();
   }
 
@@ -110,12 +112,12 @@ TEST_F(MenuTest, StateTableScrollsFrameByFrame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Boot(64);
-    CurrentTool = c.tool;
-    if (c.from == 0) CoordWindow.Show();
-    MenuState = c.from;
+    Base().CurrentTool = c.tool;
+    if (c.from == 0) Panels().CoordWindow.Show();
+    Base().MenuState = c.from;
     SetDisplayStart(MenuDisplayStart());
     PlaceCursor(40, c.y);
-    Mouse.Show(true);
+    Panels().Mouse.Show(true);
     host_.starts.clear();
     ToggleMenu();
     // Frames that pass before the scroll (the expanded panel waits for the
@@ -126,24 +128,24 @@ TEST_F(MenuTest, StateTableScrollsFrameByFrame) {
     EXPECT_EQ(before, c.waits);
     EXPECT_EQ(std::vector<uint16_t>(host_.starts.begin() + before, host_.starts.end()), c.starts);
     for (size_t i = 0; i < before; ++i) EXPECT_EQ(host_.starts[i], old_start);
-    EXPECT_EQ(MenuState, c.to);
-    EXPECT_EQ(CoordWindow.Shown, c.coordinates);
-    EXPECT_EQ(WorkPage, 2);
-    EXPECT_TRUE(Mouse.Visible);
+    EXPECT_EQ(Base().MenuState, c.to);
+    EXPECT_EQ(Panels().CoordWindow.Shown, c.coordinates);
+    EXPECT_EQ(Display().WorkPage, 2);
+    EXPECT_TRUE(Panels().Mouse.Visible);
     // The cursor's vertical range follows the state: always the 256 lines
     // on the screen.
     mouse().AddMotion(0, 2000);
-    Mouse.Poll();
-    EXPECT_EQ(Mouse.Y, ViewBottom[c.to] + MenuHeight);
+    Panels().Mouse.Poll();
+    EXPECT_EQ(Panels().Mouse.Y, ViewBottom[c.to] + MenuHeight);
     mouse().AddMotion(0, -4000);
-    Mouse.Poll();
-    EXPECT_EQ(Mouse.Y, ViewTop[c.to]);
+    Panels().Mouse.Poll();
+    EXPECT_EQ(Panels().Mouse.Y, ViewTop[c.to]);
   }
 }
 
 TEST_F(MenuTest, OpeningCopiesTheStripAndHighlightsTheCurrentIcon) {
   PatternPage(3, 9);  // what a tool left in its back buffer
-  CurrentTool = 5;
+  Base().CurrentTool = 5;
   PlaceCursor(128, 128);
   ToggleMenu();
   EXPECT_EQ(StripMismatches(5), 0);
@@ -155,9 +157,9 @@ TEST_F(MenuTest, OpeningCopiesTheStripAndHighlightsTheCurrentIcon) {
 // XOR skipped every icon under its columns, so the strip opened without a
 // highlight and the next click lit two icons.
 TEST_F(MenuTest, HighlightReachesIconsUnderTheCoordinatesWindow) {
-  CoordWindow.Y = 0;
-  CoordWindow.Show();
-  CurrentTool = 9;
+  Panels().CoordWindow.Y = 0;
+  Panels().CoordWindow.Show();
+  Base().CurrentTool = 9;
   PlaceCursor(40, 128);
   ToggleMenu();
   EXPECT_EQ(StripMismatches(9), 0);
@@ -169,11 +171,11 @@ TEST_F(MenuTest, HighlightReachesIconsUnderTheCoordinatesWindow) {
 TEST_F(MenuTest, CursorNearTheBottomLeavesTheNewStripIntact) {
   PatternPage(3, 9);
   PlaceCursor(40, 255);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   ToggleMenu();
   mouse().AddMotion(60, -100);
-  Mouse.Poll();
-  Mouse.Show(false);
+  Panels().Mouse.Poll();
+  Panels().Mouse.Show(false);
   EXPECT_EQ(StripMismatches(0), 0);
 }
 
@@ -188,12 +190,12 @@ TEST_F(MenuTest, ExpandingDrawsThePanelOfTheIconUnderTheCursor) {
   for (int icon = 0; icon < 16; ++icon) {
     SCOPED_TRACE(icon);
     const int t = kType[icon];
-    MenuState = 1;
+    Base().MenuState = 1;
     PlaceCursor(static_cast<int16_t>(16 * icon + 15), 270);
     ExpandMenu();
-    EXPECT_EQ(PanelTool, icon);
-    EXPECT_TRUE(Mouse.Visible);
-    Mouse.Show(false);
+    EXPECT_EQ(Panels().PanelTool, icon);
+    EXPECT_TRUE(Panels().Mouse.Visible);
+    Panels().Mouse.Show(false);
     int bad = 0;
     for (int y3 = 16; y3 < 60; ++y3)
       for (int x = 0; x < 256; ++x)
@@ -206,20 +208,20 @@ TEST_F(MenuTest, RadioMarksShowEachSetting) {
   struct Case {
     int icon;
     bool* setting;
-  } cases[] = {{1, &RepeatLines}, {4, &TransparentCopy}, {6, &TransparentCopy}, {9, &FillChoice},
-               {2, &FilledBox},   {3, &FilledBox}};
+  } cases[] = {{1, &Panels().RepeatLines}, {4, &Panels().TransparentCopy}, {6, &Panels().TransparentCopy}, {9, &Panels().FillChoice},
+               {2, &Panels().FilledBox},   {3, &Panels().FilledBox}};
   for (const Case& c : cases) {
     for (bool v : {true, false}) {
       SCOPED_TRACE(::testing::Message() << "icon " << c.icon << " value " << v);
       *c.setting = v;
-      MenuState = 1;
+      Base().MenuState = 1;
       PlaceCursor(static_cast<int16_t>(16 * c.icon), 262);
       ExpandMenu();
-      Mouse.Show(false);
+      Panels().Mouse.Show(false);
       EXPECT_EQ(MarkAt(0), v ? kRadioOnValue : kRadioOffValue);
       EXPECT_EQ(MarkAt(1), v ? kRadioOffValue : kRadioOnValue);
-      EXPECT_TRUE(ClipOn);
-      EXPECT_EQ(PageLines, 256);
+      EXPECT_TRUE(Display().ClipOn);
+      EXPECT_EQ(Display().PageLines, 256);
     }
   }
 }
@@ -231,13 +233,13 @@ TEST_F(MenuTest, GridBarsAreClampedAndShowValuePlusOne) {
   } cases[] = {{0, 0, 0, 0}, {3, 6, 3, 6}, {8, 9, 7, 7}, {-1, -5, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
-    PanelTool = 0;
-    GridX = c.x;
-    GridY = c.y;
+    Panels().PanelTool = 0;
+    Panels().GridX = c.x;
+    Panels().GridY = c.y;
     DrawPanelValues();
-    Mouse.Show(false);
-    EXPECT_EQ(GridX, c.gx);
-    EXPECT_EQ(GridY, c.gy);
+    Panels().Mouse.Show(false);
+    EXPECT_EQ(Panels().GridX, c.gx);
+    EXPECT_EQ(Panels().GridY, c.gy);
     EXPECT_EQ(LitBlocks(279), c.gx);
     EXPECT_EQ(LitBlocks(283), c.gx);
     EXPECT_EQ(LitBlocks(293), c.gy);
@@ -274,8 +276,8 @@ TEST_F(MenuTest, GridButtonsAndSliders) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Boot(64);
-    GridX = c.gx;
-    GridY = c.gy;
+    Panels().GridX = c.gx;
+    Panels().GridY = c.gy;
     OpenPanel(0);
     PlaceCursor(c.x, c.y);
     Button(MouseDevice::kLeft, true);
@@ -290,13 +292,13 @@ TEST_F(MenuTest, GridButtonsAndSliders) {
     Idle(2);
     Button(MouseDevice::kRight, true);
     EXPECT_EQ(Run(OptionPanel), kReturned);
-    EXPECT_EQ(GridX, c.want_x);
-    EXPECT_EQ(GridY, c.want_y);
-    EXPECT_FALSE(HighlightOn);  // the frame of a button is gone once it is released
-    Mouse.Show(false);
+    EXPECT_EQ(Panels().GridX, c.want_x);
+    EXPECT_EQ(Panels().GridY, c.want_y);
+    EXPECT_FALSE(Panels().HighlightOn);  // the frame of a button is gone once it is released
+    Panels().Mouse.Show(false);
     EXPECT_EQ(LitBlocks(281), c.want_x);
     EXPECT_EQ(LitBlocks(291), c.want_y);
-    EXPECT_EQ(MenuState, 2);
+    EXPECT_EQ(Base().MenuState, 2);
     EXPECT_TRUE(host_.starts.size() > 0 && host_.starts.back() == 0x8000 + 128 * PanelShown);
   }
 }
@@ -306,21 +308,21 @@ TEST_F(MenuTest, SliderKeepsUpdatingWhileHeld) {
   PlaceCursor(112, 281);
   Button(MouseDevice::kLeft, true);
   Idle(1);
-  Frame([](pc::Machine&) { EXPECT_EQ(GridX, 1); });
+  Frame([](pc::Machine&) { EXPECT_EQ(Panels().GridX, 1); });
   MoveBy(15, 0);
   Idle(1);
-  Frame([](pc::Machine&) { EXPECT_EQ(GridX, 4); });  // still held
+  Frame([](pc::Machine&) { EXPECT_EQ(Panels().GridX, 4); });  // still held
   Button(MouseDevice::kLeft, false);
   Button(MouseDevice::kRight, true);
   EXPECT_EQ(Run(OptionPanel), kReturned);
-  EXPECT_EQ(GridX, 4);
+  EXPECT_EQ(Panels().GridX, 4);
 }
 
 TEST_F(MenuTest, RadioButtonsSetTheirSetting) {
   struct Case {
     int icon;
     bool* setting;
-  } cases[] = {{1, &RepeatLines}, {4, &TransparentCopy}, {9, &FillChoice}, {2, &FilledBox}};
+  } cases[] = {{1, &Panels().RepeatLines}, {4, &Panels().TransparentCopy}, {9, &Panels().FillChoice}, {2, &Panels().FilledBox}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.icon);
     Boot(64);
@@ -330,10 +332,10 @@ TEST_F(MenuTest, RadioButtonsSetTheirSetting) {
     Click(MouseDevice::kLeft);
     Frame([&](pc::Machine&) {
       EXPECT_FALSE(*c.setting);
-      Mouse.Show(false);
+      Panels().Mouse.Show(false);
       EXPECT_EQ(MarkAt(1), kRadioOnValue);
       EXPECT_EQ(MarkAt(0), kRadioOffValue);
-      Mouse.Show(true);
+      Panels().Mouse.Show(true);
     });
     MoveBy(0, -9);
     Idle(1);
@@ -341,7 +343,7 @@ TEST_F(MenuTest, RadioButtonsSetTheirSetting) {
     Button(MouseDevice::kRight, true);
     EXPECT_EQ(Run(OptionPanel), kReturned);
     EXPECT_TRUE(*c.setting);
-    Mouse.Show(false);
+    Panels().Mouse.Show(false);
     EXPECT_EQ(MarkAt(0), kRadioOnValue);
     EXPECT_EQ(MarkAt(1), kRadioOffValue);
   }
@@ -354,19 +356,19 @@ TEST_F(MenuTest, PanelWithoutButtonsTakesNoClicks) {
     SCOPED_TRACE(icon);
     Boot(64);
     OpenPanel(icon);
-    Mouse.Show(false);
+    Panels().Mouse.Show(false);
     const auto before = Snapshot(3);
-    Mouse.Show(true);
+    Panels().Mouse.Show(true);
     for (int16_t x : {8, 100, 150, 170}) {
       PlaceCursor(x, 285);
       Click(MouseDevice::kLeft);
     }
     Button(MouseDevice::kRight, true);
     EXPECT_EQ(Run(OptionPanel), kReturned);
-    Mouse.Show(false);
+    Panels().Mouse.Show(false);
     EXPECT_EQ(Snapshot(3), before);
-    EXPECT_TRUE(RepeatLines && FilledBox && TransparentCopy && FillChoice);
-    EXPECT_EQ(GridX, 0);
+    EXPECT_TRUE(Panels().RepeatLines && Panels().FilledBox && Panels().TransparentCopy && Panels().FillChoice);
+    EXPECT_EQ(Panels().GridX, 0);
   }
 }
 
@@ -377,15 +379,15 @@ TEST_F(MenuTest, OptionPanelTakesPressesFromLine273Down) {
   for (int16_t y : {272, 273}) {
     SCOPED_TRACE(y);
     Boot(64);
-    Mouse.Show(true);
+    Panels().Mouse.Show(true);
     OpenPanel(1);
     PlaceCursor(60, y);
     Button(MouseDevice::kLeft, true);
     Idle(3);
     Stop();
     EXPECT_EQ(Run(OptionPanel), y == 272 ? kReturned : kStopped);
-    EXPECT_TRUE(RepeatLines);
-    EXPECT_EQ(MenuState, 2);
+    EXPECT_TRUE(Panels().RepeatLines);
+    EXPECT_EQ(Base().MenuState, 2);
   }
 }
 
@@ -405,7 +407,7 @@ class MenuLoopTest : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
-    Mouse.Show(true);
+    Panels().Mouse.Show(true);
     PlaceCursor(128, 128);
     ToggleMenu();  // the program starts with the strip open
     host_.starts.clear();
@@ -416,7 +418,7 @@ TEST_F(MenuLoopTest, ClickOnTheStripChoosesTheIconAndClosesIt) {
   for (int16_t from : {1, 2}) {
     SCOPED_TRACE(from);
     Boot(64);
-    Mouse.Show(true);
+    Panels().Mouse.Show(true);
     if (from == 2) {
       OpenPanel(0);
     } else {
@@ -428,34 +430,34 @@ TEST_F(MenuLoopTest, ClickOnTheStripChoosesTheIconAndClosesIt) {
     Click(MouseDevice::kLeft);
     Stop();
     EXPECT_EQ(Run(MainLoop), kStopped);
-    EXPECT_EQ(CurrentTool, 3);
-    EXPECT_EQ(MenuState, 0);
-    EXPECT_TRUE(CoordWindow.Shown);
+    EXPECT_EQ(Base().CurrentTool, 3);
+    EXPECT_EQ(Base().MenuState, 0);
+    EXPECT_TRUE(Panels().CoordWindow.Shown);
     const std::vector<uint16_t> close = Scroll(from == 2 ? PanelShown : StripShown, 0);
     ASSERT_GE(host_.starts.size(), close.size());
     // After the release, the scroll, then page 2 from its first line.
     const auto it = std::search(host_.starts.begin(), host_.starts.end(), close.begin(), close.end());
     EXPECT_NE(it, host_.starts.end());
     EXPECT_EQ(host_.starts.back(), 0x8000);
-    Mouse.Show(false);
+    Panels().Mouse.Show(false);
     EXPECT_EQ(StripMismatches(3), 0);  // the highlight moved
   }
 }
 
 TEST_F(MenuLoopTest, ClickOnThePictureOnlyClosesTheStrip) {
-  CurrentTool = 1;  // the line tool would draw on a click
-  Mouse.Show(false);
+  Base().CurrentTool = 1;  // the line tool would draw on a click
+  Panels().Mouse.Show(false);
   const auto picture = Snapshot(2);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   PlaceCursor(60, 100);
   Click(MouseDevice::kLeft);
   Stop();
   EXPECT_EQ(Run(MainLoop), kStopped);
-  EXPECT_EQ(MenuState, 0);
-  EXPECT_EQ(CurrentTool, 1);
+  EXPECT_EQ(Base().MenuState, 0);
+  EXPECT_EQ(Base().CurrentTool, 1);
   EXPECT_EQ(host_.starts.back(), 0x8000);
-  Mouse.Show(false);
-  CoordWindow.Hide();
+  Panels().Mouse.Show(false);
+  Panels().CoordWindow.Hide();
   EXPECT_EQ(Snapshot(2), picture);
 }
 
@@ -463,18 +465,18 @@ TEST_F(MenuLoopTest, RightClicksWalkTheStates) {
   // On the strip: expand; again: collapse; on the picture: close; again: open.
   PlaceCursor(16 * 15 + 2, 262);
   Click(MouseDevice::kRight);
-  Frame([](pc::Machine&) { EXPECT_EQ(MenuState, 2); });
+  Frame([](pc::Machine&) { EXPECT_EQ(Base().MenuState, 2); });
   Click(MouseDevice::kRight);
-  Frame([](pc::Machine&) { EXPECT_EQ(MenuState, 1); });
+  Frame([](pc::Machine&) { EXPECT_EQ(Base().MenuState, 1); });
   MoveBy(0, -100);
   Idle(1);
   Click(MouseDevice::kRight);
-  Frame([](pc::Machine&) { EXPECT_EQ(MenuState, 0); });
+  Frame([](pc::Machine&) { EXPECT_EQ(Base().MenuState, 0); });
   Click(MouseDevice::kRight);
   Stop();
   EXPECT_EQ(Run(MainLoop), kStopped);
-  EXPECT_EQ(MenuState, 1);
-  EXPECT_EQ(PanelTool, 15);
+  EXPECT_EQ(Base().MenuState, 1);
+  EXPECT_EQ(Panels().PanelTool, 15);
   EXPECT_EQ(host_.starts.back(), 0x8000 + 128 * StripShown);
 }
 
@@ -506,20 +508,19 @@ TEST_F(MenuLoopTest, ClicksWithTheStripHiddenFindTheColourWindowByItsRectangles)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Boot(64);
-    ColorEdit = TColorEdit{};
     SelectPage(0);
-    ColorWindow.Init();
+    Panels().ColorWindow.Init();
     SelectPage(2);
-    CurrentTool = 6;
-    Mouse.Show(true);
-    ColorWindow.Show();
+    Base().CurrentTool = 6;
+    Panels().Mouse.Show(true);
+    Panels().ColorWindow.Show();
     PlaceCursor(c.x, c.y);
     Click(c.right ? MouseDevice::kRight : MouseDevice::kLeft);
     int16_t state = -1;
     int edit_index = -1;
     Frame([&](pc::Machine&) {
-      state = MenuState;
-      if (ColorEdit.EditArt.Pointer != nullptr) edit_index = ColorEdit.EditIndex;
+      state = Base().MenuState;
+      if (Panels().ColorEdit.EditArt.Pointer != nullptr) edit_index = Panels().ColorEdit.EditIndex;
     });
     // A second right click closes the editor (or the strip) again.
     if (c.right) Click(MouseDevice::kRight);
@@ -527,9 +528,9 @@ TEST_F(MenuLoopTest, ClicksWithTheStripHiddenFindTheColourWindowByItsRectangles)
     EXPECT_EQ(Run(MainLoop), kStopped);
     EXPECT_EQ(state, c.state);
     EXPECT_EQ(edit_index, c.edit_index);
-    EXPECT_EQ(ColorWindow.PaletteBase, c.base);
-    EXPECT_EQ(CurrentColor, c.colour);
-    EXPECT_EQ(ColorEdit.EditArt.Pointer, nullptr);
+    EXPECT_EQ(Panels().ColorWindow.PaletteBase, c.base);
+    EXPECT_EQ(Base().CurrentColor, c.colour);
+    EXPECT_EQ(Panels().ColorEdit.EditArt.Pointer, nullptr);
   }
 }
 
@@ -538,19 +539,19 @@ TEST_F(MenuLoopTest, ClicksWithTheStripHiddenFindTheColourWindowByItsRectangles)
 TEST_F(MenuLoopTest, ClickOnLine272EndsThePanelLoopAtOnce) {
   PlaceCursor(16 * 1 + 2, 262);
   ToggleMenu();
-  ASSERT_EQ(MenuState, 2);
+  ASSERT_EQ(Base().MenuState, 2);
   host_.starts.clear();
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   const auto panel = Snapshot(3);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   PlaceCursor(8, 272);  // the top line of the panel, above RepeatLines' first box
   Click(MouseDevice::kLeft);
   Stop();
   EXPECT_EQ(Run(MainLoop), kStopped);
-  EXPECT_EQ(MenuState, 2);
-  EXPECT_TRUE(RepeatLines);
+  EXPECT_EQ(Base().MenuState, 2);
+  EXPECT_TRUE(Panels().RepeatLines);
   for (uint16_t s : host_.starts) ASSERT_EQ(s, 0x8000 + 128 * PanelShown);
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   EXPECT_EQ(Snapshot(3), panel);
 }
 
@@ -560,11 +561,11 @@ TEST_F(MenuLoopTest, QuitPanelAsksTheQuitQuestion) {
   for (bool yes : {false, true}) {
     SCOPED_TRACE(yes ? "yes" : "no");
     Boot(64);
-    Mouse.Show(true);
+    Panels().Mouse.Show(true);
     OpenPanel(15);
-    Mouse.Show(false);
+    Panels().Mouse.Show(false);
     const auto picture = Snapshot(2);
-    Mouse.Show(true);
+    Panels().Mouse.Show(true);
     PlaceCursor(170, 286);  // the quit button
     Click(MouseDevice::kLeft);
     // The dialog stands 80 lines below the first line on the screen (44):
@@ -580,8 +581,8 @@ TEST_F(MenuLoopTest, QuitPanelAsksTheQuitQuestion) {
       Stop();
     }
     EXPECT_EQ(Run(MainLoop), yes ? kReturned : kStopped);
-    EXPECT_EQ(LastKey, yes ? 27 : 0xFFFF);
-    Mouse.Show(false);
+    EXPECT_EQ(Base().LastKey, yes ? 27 : 0xFFFF);
+    Panels().Mouse.Show(false);
     EXPECT_EQ(Snapshot(2), picture);
   }
 }

@@ -5,9 +5,11 @@
 #include <array>
 #include <cstdlib>
 
+#include "display/display_state.h"
 #include "formats/pcx.h"
 #include "formats/screen5.h"
 #include "panels/file_window.h"
+#include "panels/panel_state.h"
 #include "tests/files_test_support.h"
 
 namespace {
@@ -102,7 +104,7 @@ TEST_P(PcxSampleTest, DrawsTheFirst256ColumnsOfEachLineAndSetsTheWholeDac) {
   PcxReader reader;
   PcxLoad(name + ".PCX", 0, 0, c.end_line, reader);
   EXPECT_EQ(reader.ReadBuffer, nullptr);
-  EXPECT_EQ(WorkPage, c.page);
+  EXPECT_EQ(Display().WorkPage, c.page);
   ExpectWindow(ReadWindow(), Expected(raw, c.width, c.height, c.page, c.lines));
   EXPECT_EQ(ReadDac(), DacOf(file));
   EXPECT_EQ(machine_->dos.OpenFiles(), 0);
@@ -326,7 +328,7 @@ class PictureFormatTest : public PcxTest, public ::testing::WithParamInterface<F
       dump.insert(dump.end(), vram.begin(), vram.begin() + 0x76A0);
       WriteHostFile(Host(c.file_name), dump);
     } else {  // a picture file saved here
-      ColorWindow.PaletteBase = 128;
+      Panels().ColorWindow.PaletteBase = 128;
       SelectPage(2);
       TFilewindow window;
       window.FileName = "SAMPLE";

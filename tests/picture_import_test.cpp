@@ -11,11 +11,13 @@
 
 #include "base/state.h"
 #include "display/blocks.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/palette.h"
 #include "formats/screen5.h"
 #include "panels/color_window.h"
 #include "panels/file_window.h"
+#include "panels/panel_state.h"
 #include "tests/files_test_support.h"
 
 namespace {
@@ -33,7 +35,7 @@ class PictureImportTest : public files_test::MachineTest {
     MachineTest::SetUp();
     FillPage(3, 9);
     dac_ = SetArbitraryDac(40);
-    ColorWindow.PaletteBase = kBank;
+    Panels().ColorWindow.PaletteBase = kBank;
     SelectPage(3);
   }
 
@@ -75,7 +77,7 @@ class PictureImportTest : public files_test::MachineTest {
         ASSERT_EQ(now[i], dac_[i]) << "DAC component " << i << " outside the bank changed";
       }
     }
-    EXPECT_EQ(WorkPage, 3);
+    EXPECT_EQ(Display().WorkPage, 3);
     EXPECT_EQ(machine_->dos.OpenFiles(), 0);
   }
 
@@ -111,10 +113,10 @@ TEST_F(PictureImportTest, SixteenColourPicturesComeInExactlyAsPicturesOfTheBank)
     const Page before = ReadPage(3);
     window.FileName = c.name;
     window.FileType = c.type;
-    FileDone = false;
+    Panels().FileDone = false;
     window.LoadDrawing();  // as the Load button does: page 3, the type's load, page 2
-    EXPECT_TRUE(FileDone);
-    EXPECT_EQ(WorkPage, 2);
+    EXPECT_TRUE(Panels().FileDone);
+    EXPECT_EQ(Display().WorkPage, 2);
     SelectPage(3);
     ExpectOnlyTheBankAndThePicture(before, 256, 212);
     int wrong = 0;

@@ -6,6 +6,7 @@
 #include "cursor_fixture.h"
 #include "display/pages.h"
 #include "drawing/primitives.h"
+#include "panels/panel_state.h"
 
 namespace cursor_test {
 namespace {
@@ -63,10 +64,10 @@ TEST_F(PrimitivesTest, LongLineHasMajorDistancePlusOnePixels) {
 }
 
 TEST_F(PrimitivesTest, SinglePointLineIgnoresTheCoordinatesWindowAndShowsTheCursor) {
-  CoordWindow.Shown = true;  // at (124, 0)
+  Panels().CoordWindow.Shown = true;  // at (124, 0)
   DrawLine(130, 10, 130, 10, kInk, ModeSet);
   EXPECT_EQ(Pixel(2, 130, 10), kInk);
-  EXPECT_TRUE(Mouse.Visible);
+  EXPECT_TRUE(Panels().Mouse.Visible);
   // A longer line through the window is spared there.
   DrawLine(120, 10, 130, 10, kInk, ModeSet);
   EXPECT_EQ(Pixel(2, 123, 10), kInk);
@@ -105,7 +106,7 @@ TEST_F(PrimitivesTest, FrameBoxInSetModeDrawsTheWholeOutlineAndShowsTheCursor) {
   EXPECT_EQ(Drawn().size(), 10u);
   EXPECT_TRUE(Drawn().count({10, 10}));
   EXPECT_TRUE(Drawn().count({13, 12}));
-  EXPECT_TRUE(Mouse.Visible);
+  EXPECT_TRUE(Panels().Mouse.Visible);
 }
 
 TEST_F(PrimitivesTest, FillAreaOrdersColumnsButNotLines) {
@@ -184,9 +185,9 @@ TEST_F(PrimitivesTest, PlotClippedDropsPixelsOffTheAllowedLinesAndUnderTheWindow
 }
 
 TEST_F(PrimitivesTest, PlotClippedSparesTheShownCoordinatesWindow) {
-  CoordWindow.Shown = true;
-  CoordWindow.X = 124;
-  CoordWindow.Y = 0;
+  Panels().CoordWindow.Shown = true;
+  Panels().CoordWindow.X = 124;
+  Panels().CoordWindow.Y = 0;
   const ClipCase cases[] = {
       {true, 124, 45, false}, {true, 255, 0, false}, {true, 123, 45, true}, {true, 124, 46, true},
       // The clip lifted: panels draw over the window.
@@ -200,7 +201,7 @@ TEST_F(PrimitivesTest, PlotClippedSparesTheShownCoordinatesWindow) {
     ClipToPicture(true);
     EXPECT_EQ(Pixel(2, c.x, c.y) == kInk, c.drawn);
   }
-  CoordWindow.Shown = false;
+  Panels().CoordWindow.Shown = false;
   PlotClipped(130, 10, kInk, ModeSet);
   EXPECT_EQ(Pixel(2, 130, 10), kInk);
 }
@@ -232,7 +233,7 @@ TEST_F(PrimitivesTest, ModeThreeDrawsNothingThroughEveryOperation) {
 }
 
 TEST_F(PrimitivesTest, FillBoxSetModeIsUnclippedOtherModesSpareTheWindow) {
-  CoordWindow.Shown = true;
+  Panels().CoordWindow.Shown = true;
   FillBox(120, 2, 127, 3, kInk, ModeSet);
   EXPECT_EQ(Drawn().size(), 16u);
   EXPECT_EQ(Pixel(2, 125, 2), kInk);
@@ -241,7 +242,7 @@ TEST_F(PrimitivesTest, FillBoxSetModeIsUnclippedOtherModesSpareTheWindow) {
   EXPECT_EQ(Drawn().size(), 8u);
   EXPECT_EQ(Pixel(2, 123, 3), kBack ^ kInk);
   EXPECT_EQ(Pixel(2, 124, 3), kBack);
-  EXPECT_TRUE(Mouse.Visible);
+  EXPECT_TRUE(Panels().Mouse.Visible);
   // Lines out of order draw nothing.
   FillPage(2, kBack);
   FillBox(1, 9, 4, 8, kInk, ModeSet);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/state.h"
+#include "panels/panel_state.h"
 #include "tool_fixture.h"
 #include "tools/rubber_band.h"
 
@@ -13,7 +14,7 @@ using tooltest::Page;
 
 // The pixel under the cursor's top-left corner: the cursor stands on the
 // current end of the preview and keeps what it covers in its saved block.
-uint8_t UnderCursor() { return Mouse.Under.Pointer->Pixels()[0]; }
+uint8_t UnderCursor() { return Panels().Mouse.Under.Pointer->Pixels()[0]; }
 
 // What one of the three operations handed back, its four values in order.
 struct Placed {
@@ -40,10 +41,10 @@ class RubberBandTest : public tooltest::ToolTest {
     before_ = PictureNow();
   }
   void ExpectMeasureReset() {
-    EXPECT_EQ(CoordWindow.StartX, 0);
-    EXPECT_EQ(CoordWindow.StartY, 0);
-    EXPECT_EQ(CoordWindow.DistX, 0);
-    EXPECT_EQ(CoordWindow.DistY, 0);
+    EXPECT_EQ(Panels().CoordWindow.StartX, 0);
+    EXPECT_EQ(Panels().CoordWindow.StartY, 0);
+    EXPECT_EQ(Panels().CoordWindow.DistX, 0);
+    EXPECT_EQ(Panels().CoordWindow.DistY, 0);
   }
   void ExpectPageAsBefore() {
     const Page now = PictureNow();
@@ -121,16 +122,16 @@ TEST_F(RubberBandTest, RightClickCancelsWithValuesFilledAndPageAsBefore) {
       EXPECT_EQ(v[2], 50);
       EXPECT_EQ(v[3], 45);
       // The line returns at once, with the right button still down.
-      EXPECT_TRUE(Mouse.RightButton);
+      EXPECT_TRUE(Panels().Mouse.RightButton);
     } else {
-      EXPECT_FALSE(Mouse.RightButton);
+      EXPECT_FALSE(Panels().Mouse.RightButton);
       EXPECT_EQ(v[2], op == 1 ? 50 : 20);
       EXPECT_EQ(v[3], op == 1 ? 45 : 5);
     }
     ExpectMeasureReset();
     ExpectPageAsBefore();
     host_.steps.clear();
-    Mouse.Show(true);
+    Panels().Mouse.Show(true);
   }
 }
 
@@ -161,8 +162,8 @@ TEST_F(RubberBandTest, LinePreviewChangesBothEndsAndShowsMeasures) {
   host_.steps.push_back([&](pc::Machine&) {
     start = GetPixel(40, 50);
     end = UnderCursor();
-    sx = CoordWindow.StartX, sy = CoordWindow.StartY;
-    dx = CoordWindow.DistX, dy = CoordWindow.DistY;
+    sx = Panels().CoordWindow.StartX, sy = Panels().CoordWindow.StartY;
+    dx = Panels().CoordWindow.DistX, dy = Panels().CoordWindow.DistY;
   });
   host_.Left(true);
   host_.Left(false);
@@ -188,7 +189,7 @@ TEST_F(RubberBandTest, BoxPreviewLeavesCornersAndShowsTheSize) {
     corner_start = GetPixel(40, 50);
     corner_end = UnderCursor();
     edge = GetPixel(55, 50);
-    dx = CoordWindow.DistX, dy = CoordWindow.DistY;
+    dx = Panels().CoordWindow.DistX, dy = Panels().CoordWindow.DistY;
   });
   host_.Left(true);
   host_.Left(false);
@@ -217,7 +218,7 @@ TEST_F(RubberBandTest, EllipsePreviewUsesTheDrawingColour) {
   host_.Idle(2);
   BandEllipse ellipse;
   ASSERT_TRUE(Run([&] { ellipse = RubberEllipse(); }));
-  EXPECT_EQ(right, before_[78 * 256 + 106] ^ CurrentColor);
+  EXPECT_EQ(right, before_[78 * 256 + 106] ^ Base().CurrentColor);
   EXPECT_EQ(top, before_[77 * 256 + 100]);
   EXPECT_EQ(ellipse.RX, 6);
   EXPECT_EQ(ellipse.RY, 3);
@@ -245,15 +246,15 @@ TEST_F(RubberBandTest, SameClickTwiceGivesDegenerateShapes) {
     }
     ExpectPageAsBefore();
     host_.steps.clear();
-    Mouse.Show(true);
+    Panels().Mouse.Show(true);
   }
 }
 
 TEST_F(RubberBandTest, WindowJumpsAwayAfterThePreviewIsRemoved) {
   // If the window moved with the preview on the page, it would save the
   // preview's pixels under its new place and put them back when it goes.
-  CoordWindow.Show();
-  ASSERT_EQ(CoordWindow.Y, 0);
+  Panels().CoordWindow.Show();
+  ASSERT_EQ(Panels().CoordWindow.Y, 0);
   StartAt(60, 100);
   host_.Left(false);
   host_.MoveTo(130, 60);
@@ -265,8 +266,8 @@ TEST_F(RubberBandTest, WindowJumpsAwayAfterThePreviewIsRemoved) {
   // as the cursor leaves for (180, 120).
   int16_t y_between = -1;
   host_.steps.push_back([&](pc::Machine& m) {
-    y_between = CoordWindow.Y;
-    m.mouse.AddMotion(180 - Mouse.RawX, 120 - Mouse.RawY);
+    y_between = Panels().CoordWindow.Y;
+    m.mouse.AddMotion(180 - Panels().Mouse.RawX, 120 - Panels().Mouse.RawY);
   });
   host_.Idle();
   host_.Left(true);
@@ -275,8 +276,8 @@ TEST_F(RubberBandTest, WindowJumpsAwayAfterThePreviewIsRemoved) {
   BandRect line;
   ASSERT_TRUE(Run([&] { line = RubberLine(); }));
   EXPECT_EQ(y_between, 211);     // jumped to the bottom
-  EXPECT_EQ(CoordWindow.Y, 0);  // and back
-  EXPECT_TRUE(CoordWindow.Shown);
+  EXPECT_EQ(Panels().CoordWindow.Y, 0);  // and back
+  EXPECT_TRUE(Panels().CoordWindow.Shown);
   EXPECT_EQ(line.X2, 180);
   EXPECT_EQ(line.Y2, 120);
   ExpectPageAsBefore();

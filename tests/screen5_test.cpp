@@ -12,6 +12,7 @@
 
 #include "formats/screen5.h"
 #include "panels/file_window.h"
+#include "panels/panel_state.h"
 #include "tests/files_test_support.h"
 #include "tests/full_disk.h"
 
@@ -102,7 +103,7 @@ class Screen5Test : public files_test::MachineTest {
 TEST_F(Screen5Test, Ge5RoundTripKeepsPixelsAndRoundsColours) {
   // Saved from bank 3, loaded into bank 1: the file holds colour numbers and
   // the picture's own 16 colours, whatever bank they were in.
-  ColorWindow.PaletteBase = 176;
+  Panels().ColorWindow.PaletteBase = 176;
   DrawPicture(176);
   SetColours(0, 256);
   const DacBlock saved = ReadDac();
@@ -122,7 +123,7 @@ TEST_F(Screen5Test, Ge5RoundTripKeepsPixelsAndRoundsColours) {
   FillPage(3, 1);
   const Page before = ReadPage(3);
   const DacBlock other = SetArbitraryDac(5);
-  ColorWindow.PaletteBase = 144;
+  Panels().ColorWindow.PaletteBase = 144;
   ASSERT_TRUE(window_.LoadGE5());
   EXPECT_EQ(window_.BytesRead, 27168);
   EXPECT_EQ(window_.PictureBuffer, nullptr);
@@ -141,7 +142,7 @@ TEST_F(Screen5Test, Ge5RoundTripKeepsPixelsAndRoundsColours) {
 TEST_F(Screen5Test, Sr5RoundTripCarriesAllEightPalettes) {
   // The palette file always holds entries 128..255, whatever bank is current.
   window_.FileType = 3;
-  ColorWindow.PaletteBase = 160;
+  Panels().ColorWindow.PaletteBase = 160;
   DrawPicture(160);
   SetColours(0, 256);
   const DacBlock saved = ReadDac();
@@ -151,7 +152,7 @@ TEST_F(Screen5Test, Sr5RoundTripCarriesAllEightPalettes) {
   EXPECT_EQ(Listing(), (std::vector<std::string>{"PIC.PL5", "PIC.SR5"}));
 
   const DacBlock other = SetArbitraryDac(9);
-  ColorWindow.PaletteBase = 128;
+  Panels().ColorWindow.PaletteBase = 128;
   ASSERT_TRUE(window_.LoadSR5());
   EXPECT_EQ(window_.BytesRead, 27136);
   const Page after = ReadPage(3);

@@ -2,8 +2,10 @@
 // ending the list.
 #include <gtest/gtest.h>
 
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "shell/checks.h"
+#include "shell/shell_state.h"
 #include "spine_fixture.h"
 
 namespace spine_test {
@@ -25,11 +27,11 @@ const Lines kAllPresent = {
 TEST_F(ChecksTest, EverythingPresent) {
   config_.largest_free_block = 1000000;
   Boot();
-  WindowGranularity = 0;
+  Display().WindowGranularity = 0;
   EXPECT_TRUE(CheckHardware());
   EXPECT_EQ(host_.Lines(), kAllPresent);
-  EXPECT_EQ(VideoMemoryBlocks, 16);
-  EXPECT_EQ(WindowGranularity, 64);
+  EXPECT_EQ(Shell().VideoMemoryBlocks, 16);
+  EXPECT_EQ(Display().WindowGranularity, 64);
 }
 
 TEST_F(ChecksTest, TheFirstFailedCheckEndsTheList) {
@@ -93,7 +95,7 @@ TEST_F(ChecksTest, VideoMemoryLine) {
     EXPECT_TRUE(CheckHardware());
     ASSERT_GE(host_.Lines().size(), 6u);
     EXPECT_EQ(host_.Lines()[5], c.line);
-    EXPECT_EQ(VideoMemoryBlocks, c.bytes >> 16);
+    EXPECT_EQ(Shell().VideoMemoryBlocks, c.bytes >> 16);
   }
 }
 
@@ -101,10 +103,10 @@ TEST_F(ChecksTest, WithoutModeInformationTheGranularityLineIsLeftOut) {
   config_.largest_free_block = 1000000;
   config_.granularity_kb = 0;
   Boot();
-  WindowGranularity = 0;
+  Display().WindowGranularity = 0;
   EXPECT_TRUE(CheckHardware());
   EXPECT_EQ(host_.Lines(), Lines(kAllPresent.begin(), kAllPresent.end() - 1));
-  EXPECT_EQ(WindowGranularity, 0);
+  EXPECT_EQ(Display().WindowGranularity, 0);
   EXPECT_EQ(WindowUnitKb(), 64);
 }
 
@@ -114,7 +116,7 @@ TEST_F(ChecksTest, AFineGranularityIsShownAndKept) {
   Boot();
   EXPECT_TRUE(CheckHardware());
   EXPECT_EQ(host_.Lines().back(), "    Window granularity:     4 kB");
-  EXPECT_EQ(WindowGranularity, 4);
+  EXPECT_EQ(Display().WindowGranularity, 4);
 }
 
 TEST_F(ChecksTest, ProbesAnswerAsTheDevicesDo) {

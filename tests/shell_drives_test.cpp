@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "panels/drives.h"
+#include "panels/panel_state.h"
 #include "spine_fixture.h"
 
 namespace spine_test {
@@ -13,15 +14,15 @@ using DrivesTest = SpineTest;
 
 TEST_F(DrivesTest, FindDrivesListsTheDrivesTheSystemAcceptsAndKeepsTheCurrentOne) {
   Boot();
-  DriveCount = 0;
+  Panels().DriveCount = 0;
   FindDrives();
   // The emulated PC has one drive, C:.
-  ASSERT_EQ(DriveCount, 1);
-  EXPECT_EQ(DriveLetters[0], 'C');
+  ASSERT_EQ(Panels().DriveCount, 1);
+  EXPECT_EQ(Panels().DriveLetters[0], 'C');
   EXPECT_EQ(GetDrive(), 2);
   // A second call starts the list afresh.
   FindDrives();
-  EXPECT_EQ(DriveCount, 1);
+  EXPECT_EQ(Panels().DriveCount, 1);
 }
 
 TEST_F(DrivesTest, FileExists) {

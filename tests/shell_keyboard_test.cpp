@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/keyboard.h"
+#include "base/state.h"
 #include "platform/keys.h"
 #include "spine_fixture.h"
 
@@ -41,9 +42,9 @@ TEST_F(KeyboardTest, KeyPollGivesTheProgramsCodes) {
   };
   for (const auto& c : cases) {
     machine_->keyboard.Push(pc::BiosKeyCode(c.key, c.mods));
-    LastKey = 0xFFFF;
+    Base().LastKey = 0xFFFF;
     ASSERT_TRUE(KeyPoll()) << c.what;
-    EXPECT_EQ(LastKey, c.code) << c.what;
+    EXPECT_EQ(Base().LastKey, c.code) << c.what;
   }
 }
 
@@ -57,15 +58,15 @@ TEST_F(KeyboardTest, OnlyLowerCaseLettersAreRaised) {
   for (const auto& c : cases) {
     machine_->keyboard.Push(c.bios);
     ASSERT_TRUE(KeyPoll());
-    EXPECT_EQ(LastKey, c.code) << std::hex << c.bios;
+    EXPECT_EQ(Base().LastKey, c.code) << std::hex << c.bios;
   }
 }
 
 TEST_F(KeyboardTest, PollWithoutAKeyLeavesLastKey) {
   Boot();
-  LastKey = 0x1234;
+  Base().LastKey = 0x1234;
   EXPECT_FALSE(KeyPoll());
-  EXPECT_EQ(LastKey, 0x1234);
+  EXPECT_EQ(Base().LastKey, 0x1234);
 }
 
 TEST_F(KeyboardTest, KeyWaitingLeavesTheKeyAndReadKeyExtTakesIt) {
@@ -85,9 +86,9 @@ TEST_F(KeyboardTest, InitForgetsKeysTypedBeforeTheStart) {
   Boot();
   machine_->keyboard.Push(0x1E61);
   machine_->keyboard.Push(0x011B);
-  LastKey = 0x41;
+  Base().LastKey = 0x41;
   KeyboardInit();
-  EXPECT_EQ(LastKey, 0xFFFF);
+  EXPECT_EQ(Base().LastKey, 0xFFFF);
   EXPECT_FALSE(KeyWaiting());
   machine_->keyboard.Push(0x011B);
   FlushKeys();

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "base/log.h"
+#include "base/state.h"
 #include "spine_fixture.h"
 #include "tools/tools.h"
 
@@ -23,7 +24,7 @@ class LogTest : public SpineTest {
 
 TEST_F(LogTest, LineFormats) {
   Boot();
-  DebugMode = true;
+  Base().DebugMode = true;
   OpenLog("PIQ_LOG.TXT");
   const struct {
     const char* tag;
@@ -57,7 +58,7 @@ TEST_F(LogTest, LineFormats) {
 TEST_F(LogTest, OpeningEmptiesAnOldLog) {
   std::ofstream(dir_ / "PIQ_LOG.TXT") << "old run\r\n";
   Boot();
-  DebugMode = true;
+  Base().DebugMode = true;
   OpenLog("PIQ_LOG.TXT");
   DebugLog("init", "new", true);
   CloseLog();
@@ -66,9 +67,9 @@ TEST_F(LogTest, OpeningEmptiesAnOldLog) {
 
 TEST_F(LogTest, WithTheLogOffNothingIsWritten) {
   Boot();
-  DebugMode = true;
+  Base().DebugMode = true;
   OpenLog("PIQ_LOG.TXT");
-  DebugMode = false;
+  Base().DebugMode = false;
   DebugLog("init", "not logged", true);
   CloseLog();
   EXPECT_EQ(LogText(), "");
@@ -76,12 +77,12 @@ TEST_F(LogTest, WithTheLogOffNothingIsWritten) {
 
 TEST_F(LogTest, ALogThatCannotBeCreatedChangesNothing) {
   Boot();
-  DebugMode = true;
+  Base().DebugMode = true;
   OpenLog("NODIR\\PIQ_LOG.TXT");
   DebugLog("init", "dropped", true);
   DebugLog("", "", false);
   CloseLog();
-  EXPECT_TRUE(DebugMode);
+  EXPECT_TRUE(Base().DebugMode);
   EXPECT_EQ(machine_->dos.OpenFiles(), 0);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "NODIR"));
 }

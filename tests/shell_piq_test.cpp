@@ -10,9 +10,9 @@
 #include "base/keyboard.h"
 #include "base/log.h"
 #include "base/state.h"
-#include "display/art_blocks.h"
 #include "display/artwork.h"
 #include "display/blocks.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/palette.h"
 #include "display/vga_mode.h"
@@ -20,9 +20,11 @@
 #include "panels/cursor.h"
 #include "panels/dialog.h"
 #include "panels/file_window.h"
+#include "panels/panel_state.h"
 #include "panels/slots.h"
 #include "shell/checks.h"
 #include "shell/piq.h"
+#include "shell/program_state.h"
 #include "spine_fixture.h"
 #include "tests/full_disk.h"
 
@@ -95,19 +97,19 @@ class PiqTest : public SpineTest {
   }
   static constexpr size_t kFrameLimit = 2000;
 
-  // Runs the program; a run the host cut short is tidied up as ShutDown
-  // would, so the next test starts from nothing.
+  // Runs the program on a state of its own, which the test can look into
+  // afterwards, also when the host cut the run short.
   int Run() {
     Boot();
+    run_state_ = std::make_unique<ProgramState>();
     try {
-      status_ = RunPiq();
+      status_ = RunPiq(*run_state_);
     } catch (const pc::RunEnded& e) {
       status_ = e.status;
-      ShutDown();
-      FreeBlock(CursorShape);
     }
     return status_;
   }
+  std::unique_ptr<ProgramState> run_state_;
 
   // Answers the quit question with yes: Escape at frame `at`, then the
   // cursor to the yes button and a click.
@@ -115,9 +117,9 @@ class PiqTest : public SpineTest {
     host_.on_retrace = [at, escape](pc::Machine& m, size_t frame) {
       if (frame == at && escape) m.keyboard.Push(0x011B);
       if (frame == at + 5) {
-        const int16_t oy = static_cast<int16_t>(ViewTop[MenuState] + DialogLinesDown);
-        m.mouse.AddMotion(DialogX + (YesButton.X1 + YesButton.X2) / 2 - Mouse.X,
-                          oy + (YesButton.Y1 + YesButton.Y2) / 2 - Mouse.Y);
+        const int16_t oy = static_cast<int16_t>(ViewTop[Base().MenuState] + DialogLinesDown);
+        m.mouse.AddMotion(DialogX + (YesButton.X1 + YesButton.X2) / 2 - Panels().Mouse.X,
+                          oy + (YesButton.Y1 + YesButton.Y2) / 2 - Panels().Mouse.Y);
       }
       if (frame == at + 8) m.mouse.SetButton(0, true);
       if (frame == at + 11) m.mouse.SetButton(0, false);
@@ -178,7 +180,7 @@ TEST_F(PiqTest, OnlyTheFirstParameterSwitchesTheLogOn) {
     host_.keys_for_waits.push_back(0x3920);
     host_.end_after_frames = 1;
     Run();
-    EXPECT_EQ(DebugMode, c.log) << (c.params.empty() ? "" : c.params[0]);
+    EXPECT_EQ(Base().DebugMode, c.log) << (c.params.empty() ? "" : c.params[0]);
     EXPECT_EQ(std::filesystem::exists(dir_ / "PIQ_LOG.TXT"), c.log) << (c.params.empty() ? "" : c.params[0]);
     CloseLog();
   }
@@ -202,8 +204,8 @@ TEST_F(PiqTest, AFullRunWritesEveryLineAndEndsWithZero) {
             "- FINISHED            : No fatal errors\r\n"
             "-                     : 0 nonfatal errors\r\n");
   EXPECT_EQ(machine_->dos.OpenFiles(), 0);
-  EXPECT_EQ(RadioOn.Pointer, nullptr);
-  EXPECT_EQ(CursorShape.Pointer, nullptr);
+  EXPECT_EQ(Display().RadioOn.Pointer, nullptr);
+  EXPECT_EQ(Display().CursorShape.Pointer, nullptr);
 }
 
 TEST_F(PiqTest, WithoutTheLogTheRunWritesNoFile) {
@@ -253,12 +255,12 @@ TEST_F(PiqTest, StartUpLoadsTheTitleAndTheArtwork) {
     // Page 2 in colour 0 of the picture, apart from the cursor at (128, 128)
     // and the colour window's two panels.
     const ArtRect cursor{128, 128, 135, 135};
-    const ArtRect list{ColorWindow.PanelX, ColorWindow.PanelY,
-                       static_cast<int16_t>(ColorWindow.PanelX + ArtColorList.X2 - ArtColorList.X1),
-                       static_cast<int16_t>(ColorWindow.PanelY + ArtColorList.Y2 - ArtColorList.Y1)};
-    const ArtRect bank{ColorWindow.BankX, ColorWindow.BankY,
-                       static_cast<int16_t>(ColorWindow.BankX + ArtBankPanel.X2 - ArtBankPanel.X1),
-                       static_cast<int16_t>(ColorWindow.BankY + ArtBankPanel.Y2 - ArtBankPanel.Y1)};
+    const ArtRect list{Panels().ColorWindow.PanelX, Panels().ColorWindow.PanelY,
+                       static_cast<int16_t>(Panels().ColorWindow.PanelX + ArtColorList.X2 - ArtColorList.X1),
+                       static_cast<int16_t>(Panels().ColorWindow.PanelY + ArtColorList.Y2 - ArtColorList.Y1)};
+    const ArtRect bank{Panels().ColorWindow.BankX, Panels().ColorWindow.BankY,
+                       static_cast<int16_t>(Panels().ColorWindow.BankX + ArtBankPanel.X2 - ArtBankPanel.X1),
+                       static_cast<int16_t>(Panels().ColorWindow.BankY + ArtBankPanel.Y2 - ArtBankPanel.Y1)};
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x)
         if (!in(cursor, x, y) && !in(list, x, y) && !in(bank, x, y)) {
@@ -268,16 +270,16 @@ TEST_F(PiqTest, StartUpLoadsTheTitleAndTheArtwork) {
     // Every picture slot starts with the artwork's palette.
     DacBlock dac;
     ReadDacBlock(dac);
-    for (const DacBlock& palette : PicturePalettes) EXPECT_EQ(palette, dac);
-    EXPECT_EQ(CurrentColor, 128);
-    EXPECT_EQ(WorkPage, 2);
-    EXPECT_EQ(MenuState, 1) << "the program starts with the strip open";
-    EXPECT_EQ(CurrentTool, 0);
+    for (const DacBlock& palette : Display().PicturePalettes) EXPECT_EQ(palette, dac);
+    EXPECT_EQ(Base().CurrentColor, 128);
+    EXPECT_EQ(Display().WorkPage, 2);
+    EXPECT_EQ(Base().MenuState, 1) << "the program starts with the strip open";
+    EXPECT_EQ(Base().CurrentTool, 0);
     // The marks and the cursor picture, cut from page 0.
     const struct {
       const BlockHandle& h;
       int x1, y1, w, hgt;
-    } blocks[] = {{RadioOn, 231, 170, 5, 4}, {RadioOff, 231, 174, 5, 4}, {CursorShape, 218, 99, 8, 8}};
+    } blocks[] = {{Display().RadioOn, 231, 170, 5, 4}, {Display().RadioOff, 231, 174, 5, 4}, {Display().CursorShape, 218, 99, 8, 8}};
     for (const auto& b : blocks) {
       ASSERT_NE(b.h.Pointer, nullptr);
       EXPECT_EQ(b.h.Pointer->Width, b.w);
@@ -312,7 +314,7 @@ TEST_F(PiqTest, AKeyEndsTheTitleWaitAndReachesTheMainLoop) {
   host_.end_after_frames = 80;
   Run();
   EXPECT_EQ(host_.delay_ms, 100u);
-  EXPECT_EQ(LastKey, 0x41) << "the first pass of the main loop reads the key";
+  EXPECT_EQ(Base().LastKey, 0x41) << "the first pass of the main loop reads the key";
 }
 
 TEST_F(PiqTest, EscapeDuringTheTitleAsksAtOnce) {
@@ -352,21 +354,21 @@ TEST_F(PiqTest, ClicksWithTheStripOpen) {
     bool checked = false;
     host_.on_retrace = [&](pc::Machine& m, size_t frame) {
       if (frame == 75) {
-        ASSERT_EQ(MenuState, 1) << c.what;
-        m.mouse.AddMotion(c.x - Mouse.X, c.y - Mouse.Y);
-        CurrentColor = 140;  // a tool that ran would leave this colour behind
+        ASSERT_EQ(Base().MenuState, 1) << c.what;
+        m.mouse.AddMotion(c.x - Panels().Mouse.X, c.y - Panels().Mouse.Y);
+        Base().CurrentColor = 140;  // a tool that ran would leave this colour behind
       }
       if (frame == 78) m.mouse.SetButton(0, true);
       if (frame == 81) m.mouse.SetButton(0, false);
       if (frame == 100) {
-        EXPECT_EQ(Mouse.X, c.x) << c.what;
+        EXPECT_EQ(Panels().Mouse.X, c.x) << c.what;
         m.mouse.AddMotion(30, 30);  // the cursor off the place of the click
       }
       if (frame == 110) {
         checked = true;
-        EXPECT_EQ(CurrentTool, c.tool) << c.what;
-        EXPECT_EQ(MenuState, 0) << c.what;
-        EXPECT_EQ(CoordWindow.Shown, c.coordinates) << c.what;
+        EXPECT_EQ(Base().CurrentTool, c.tool) << c.what;
+        EXPECT_EQ(Base().MenuState, 0) << c.what;
+        EXPECT_EQ(Panels().CoordWindow.Shown, c.coordinates) << c.what;
         EXPECT_EQ(pc::crtc::DisplayStart(m.vga.Registers().crtc), 0x8000) << c.what << ": strip not closed";
         // Nothing was drawn where the click was.
         if (c.y < 212) {
@@ -394,26 +396,26 @@ TEST_F(PiqTest, EscapeInTheFileWindowClosesItAndAsksTheQuitQuestion) {
     std::filesystem::remove(dir_ / "PIQ_LOG.TXT");
     size_t escaped = 0, closed = 0, checked = 0;
     host_.on_retrace = [&](pc::Machine& m, size_t frame) {
-      if (frame == 75) m.mouse.AddMotion(14 * 16 + 8 - Mouse.X, 262 - Mouse.Y);  // the file icon
+      if (frame == 75) m.mouse.AddMotion(14 * 16 + 8 - Panels().Mouse.X, 262 - Panels().Mouse.Y);  // the file icon
       if (frame == 78) m.mouse.SetButton(0, true);
       if (frame == 81) m.mouse.SetButton(0, false);
-      if (!escaped && FileWindow.DirList) {
+      if (!escaped && Panels().FileWindow.DirList) {
         escaped = frame;
         m.keyboard.Push(0x011B);
       }
-      if (escaped && !closed && !FileWindow.DirList) {
+      if (escaped && !closed && !Panels().FileWindow.DirList) {
         closed = frame;  // the window has gone: the question is up
-        EXPECT_EQ(MenuState, 0);
+        EXPECT_EQ(Base().MenuState, 0);
         const TButton& b = yes ? YesButton : NoButton;
-        const int16_t oy = static_cast<int16_t>(ViewTop[MenuState] + DialogLinesDown);
-        m.mouse.AddMotion(DialogX + (b.X1 + b.X2) / 2 - Mouse.X, oy + (b.Y1 + b.Y2) / 2 - Mouse.Y);
+        const int16_t oy = static_cast<int16_t>(ViewTop[Base().MenuState] + DialogLinesDown);
+        m.mouse.AddMotion(DialogX + (b.X1 + b.X2) / 2 - Panels().Mouse.X, oy + (b.Y1 + b.Y2) / 2 - Panels().Mouse.Y);
       }
       if (closed && frame == closed + 4) m.mouse.SetButton(0, true);
       if (closed && frame == closed + 7) m.mouse.SetButton(0, false);
       if (closed && frame == closed + 60) {
         checked = frame;
-        EXPECT_EQ(MenuState, 1) << "the strip is not back after the question";
-        EXPECT_NE(LastKey, 0x1B);
+        EXPECT_EQ(Base().MenuState, 1) << "the strip is not back after the question";
+        EXPECT_NE(Base().LastKey, 0x1B);
         throw pc::RunEnded{RecordingHost::kEndedByTest};
       }
     };
@@ -533,12 +535,7 @@ TEST_F(PiqTest, StartUpClearsAllVideoMemory) {
     // Memory as a card might hold it at power-on.
     for (uint32_t a = 0; a < c.memory / 4; a += 997)
       for (int p = 0; p < 4; ++p) vga().SetPlaneAt(p, a, 0x55);
-    try {
-      RunPiq();
-    } catch (const pc::RunEnded&) {
-      ShutDown();
-      FreeBlock(CursorShape);
-    }
+    testpc::EndsRun([] { RunPiq(); });
     const uint32_t pages = c.memory / 0x10000;
     for (uint32_t page = 0; page < pages; ++page)
       for (uint32_t a = page * 0x4000; a < (page + 1) * 0x4000; a += 997)

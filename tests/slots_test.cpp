@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "base/state.h"
+#include "display/display_state.h"
 #include "menu_fixture.h"
+#include "panels/panel_state.h"
 
 namespace menu_test {
 namespace {
@@ -30,7 +32,7 @@ class SlotsTest : public MenuFixture {
   void FillSlots() {
     for (int s = 0; s < SlotCount; ++s) {
       PatternPage(FirstSlotPage + s, 10 + s);
-      PicturePalettes[s] = Palette(10 + s);
+      Display().PicturePalettes[s] = Palette(10 + s);
     }
     PatternPage(2, 0);
     WriteDacBlock(Palette(0));
@@ -42,12 +44,12 @@ class SlotsTest : public MenuFixture {
     return s;
   }
   void ExpectPageState() {
-    EXPECT_EQ(WorkPage, 2);
-    EXPECT_EQ(PageOffset, 0x8000);
+    EXPECT_EQ(Display().WorkPage, 2);
+    EXPECT_EQ(Display().PageOffset, 0x8000);
     EXPECT_EQ(vga().WindowPosition(), 0);
   }
   void Press(uint16_t key) {
-    LastKey = key;
+    Base().LastKey = key;
     KeyCommand();
   }
 };
@@ -67,8 +69,8 @@ TEST_P(SlotsGranularityTest, SwappingTheCurrentSlotChangesNothing) {
   EXPECT_EQ(Snapshot(2), Picture(0));
   EXPECT_EQ(Snapshot(4), Picture(0));  // written out to its slot on the way
   EXPECT_EQ(Dac(), dac);
-  EXPECT_EQ(PicturePalettes[0], dac);
-  EXPECT_EQ(PictureSlot, 0);
+  EXPECT_EQ(Display().PicturePalettes[0], dac);
+  EXPECT_EQ(Display().PictureSlot, 0);
   ExpectPageState();
 }
 
@@ -76,11 +78,11 @@ TEST_P(SlotsGranularityTest, SwappingTheCurrentSlotChangesNothing) {
 // when Alt+5 was pressed; what was done to slot 4 meanwhile stays there.
 TEST_P(SlotsGranularityTest, AltFiveThenAltOneBringsBackTheFirstPicture) {
   Press(0x7C00);  // Alt+5
-  EXPECT_EQ(PictureSlot, 4);
+  EXPECT_EQ(Display().PictureSlot, 4);
   EXPECT_EQ(Snapshot(2), Picture(14));  // all 256 lines, below the picture too
   EXPECT_EQ(Snapshot(4), Picture(0));
   EXPECT_EQ(Dac(), Palette(14));
-  EXPECT_EQ(PicturePalettes[0], Palette(0));
+  EXPECT_EQ(Display().PicturePalettes[0], Palette(0));
   for (int s = 1; s < SlotCount; ++s) EXPECT_EQ(Snapshot(FirstSlotPage + s), Picture(10 + s)) << s;
   ExpectPageState();
   EXPECT_EQ(host_.starts.size(), 0u);  // no frame waits
@@ -95,11 +97,11 @@ TEST_P(SlotsGranularityTest, AltFiveThenAltOneBringsBackTheFirstPicture) {
   edited_palette[602] = 3;
 
   Press(0x7800);  // Alt+1
-  EXPECT_EQ(PictureSlot, 0);
+  EXPECT_EQ(Display().PictureSlot, 0);
   EXPECT_EQ(Snapshot(2), Picture(0));
   EXPECT_EQ(Dac(), Palette(0));
   EXPECT_EQ(Snapshot(8), edited);
-  EXPECT_EQ(PicturePalettes[4], edited_palette);
+  EXPECT_EQ(Display().PicturePalettes[4], edited_palette);
   ExpectPageState();
 }
 
@@ -107,7 +109,7 @@ TEST_P(SlotsGranularityTest, EveryAltDigitReachesItsOwnSlot) {
   for (int s = SlotCount - 1; s >= 0; --s) {
     SCOPED_TRACE(s);
     Press(static_cast<uint16_t>(0x7800 + 256 * s));
-    EXPECT_EQ(PictureSlot, s);
+    EXPECT_EQ(Display().PictureSlot, s);
     EXPECT_EQ(Dac(), s == 0 ? Palette(0) : Palette(10 + s));
   }
   EXPECT_EQ(Snapshot(2), Picture(0));
@@ -128,7 +130,7 @@ TEST_F(SlotsTest, KeysBesideAltOneToAltEightDoNothing) {
   for (uint16_t key : {0x8000, 0x8100, 0x77FF, 0x7F01, 0x0031, 0x3B00}) {
     SCOPED_TRACE(key);
     Press(key);
-    EXPECT_EQ(PictureSlot, 0);
+    EXPECT_EQ(Display().PictureSlot, 0);
   }
   EXPECT_EQ(Snapshot(2), Picture(0));
   for (int s = 1; s < SlotCount; ++s) EXPECT_EQ(Snapshot(FirstSlotPage + s), Picture(10 + s)) << s;
@@ -141,18 +143,18 @@ TEST_F(SlotsTest, KeysBesideAltOneToAltEightDoNothing) {
 TEST_F(SlotsTest, SwapWithTheStripOpenKeepsTheStripInView) {
   FillSlots();
   PlaceCursor(128, 128);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   ToggleMenu();
-  ASSERT_EQ(MenuState, 1);
-  Mouse.Show(false);
+  ASSERT_EQ(Base().MenuState, 1);
+  Panels().Mouse.Show(false);
   const auto strip = Snapshot(3);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   Press(0x7900);  // Alt+2
-  EXPECT_EQ(PictureSlot, 1);
-  EXPECT_EQ(MenuState, 1);
+  EXPECT_EQ(Display().PictureSlot, 1);
+  EXPECT_EQ(Base().MenuState, 1);
   EXPECT_EQ(pc::crtc::DisplayStart(vga().Registers().crtc), 0x8000 + 16 * 64);
-  EXPECT_TRUE(Mouse.Visible);
-  Mouse.Show(false);
+  EXPECT_TRUE(Panels().Mouse.Visible);
+  Panels().Mouse.Show(false);
   EXPECT_EQ(Snapshot(3), strip);
   EXPECT_EQ(Snapshot(2), Picture(11));
 }
@@ -162,25 +164,25 @@ TEST_F(SlotsTest, SwapWithTheStripOpenKeepsTheStripInView) {
 TEST_F(SlotsTest, PanelsAreHiddenAroundTheSwapAndShownOverTheNewPicture) {
   FillSlots();
   SelectPage(0);
-  ColorWindow.Init();
+  Panels().ColorWindow.Init();
   SelectPage(2);
-  ColorWindow.Show();
-  CoordWindow.Y = 211;
-  CoordWindow.Show();
+  Panels().ColorWindow.Show();
+  Panels().CoordWindow.Y = 211;
+  Panels().CoordWindow.Show();
   PlaceCursor(60, 60);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   Press(0x7A00);  // Alt+3
-  EXPECT_TRUE(Mouse.Visible);
-  EXPECT_TRUE(ColorWindow.Shown);
-  EXPECT_TRUE(CoordWindow.Shown);
-  Mouse.Show(false);
-  CoordWindow.Hide();
-  ColorWindow.Hide();
+  EXPECT_TRUE(Panels().Mouse.Visible);
+  EXPECT_TRUE(Panels().ColorWindow.Shown);
+  EXPECT_TRUE(Panels().CoordWindow.Shown);
+  Panels().Mouse.Show(false);
+  Panels().CoordWindow.Hide();
+  Panels().ColorWindow.Hide();
   EXPECT_EQ(Snapshot(2), Picture(12));
   Press(0x7800);
-  EXPECT_FALSE(ColorWindow.Shown);
-  EXPECT_FALSE(CoordWindow.Shown);
-  EXPECT_FALSE(Mouse.Visible);
+  EXPECT_FALSE(Panels().ColorWindow.Shown);
+  EXPECT_FALSE(Panels().CoordWindow.Shown);
+  EXPECT_FALSE(Panels().Mouse.Visible);
   EXPECT_EQ(Snapshot(2), Picture(0));
 }
 
@@ -192,15 +194,15 @@ TEST_F(SlotsTest, SlotPageOutOfReachSwapsNothing) {
   SelectPage(2);
   PatternPage(2, 0);
   for (int s = 0; s < 4; ++s) PatternPage(FirstSlotPage + s, 10 + s);
-  for (int s = 0; s < SlotCount; ++s) PicturePalettes[s] = Palette(10 + s);
+  for (int s = 0; s < SlotCount; ++s) Display().PicturePalettes[s] = Palette(10 + s);
   WriteDacBlock(Palette(0));
   Press(0x7D00);  // Alt+6: page 9
-  EXPECT_EQ(PictureSlot, 0);
+  EXPECT_EQ(Display().PictureSlot, 0);
   EXPECT_EQ(Snapshot(2), Picture(0));
   EXPECT_EQ(Dac(), Palette(0));
   EXPECT_EQ(vga().WindowPosition(), 0);
   Press(0x7B00);  // Alt+4: page 7 is there
-  EXPECT_EQ(PictureSlot, 3);
+  EXPECT_EQ(Display().PictureSlot, 3);
   EXPECT_EQ(Snapshot(2), Picture(13));
 }
 

@@ -14,9 +14,13 @@
 
 #include "base/keyboard.h"
 #include "base/log.h"
+#include "base/state.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "panels/color_window.h"
+#include "panels/panel_state.h"
 #include "platform/machine.h"
+#include "shell/program_state.h"
 #include "tests/temp_dirs.h"
 #include "tests/test_machine.h"
 
@@ -79,8 +83,8 @@ class RecordingHost : public pc::Host {
 
 using testpc::MakeTempDir;
 
-// Each test gets its own machine and working directory; the program globals
-// the display and shell touch are put back to their start values.
+// Each test gets its own machine and working directory, and each boot a
+// fresh program state.
 class SpineTest : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = MakeTempDir("piq-spine"); }
@@ -90,7 +94,6 @@ class SpineTest : public ::testing::Test {
       SelectPage(0);
       CloseLog();
     }
-    ResetGlobals();
     testpc::DropMachine(machine_);
     testpc::RemoveTempDir(dir_);
   }
@@ -101,20 +104,10 @@ class SpineTest : public ::testing::Test {
     config_.working_dir = dir_.string();
     if (config_.program_path.empty()) config_.program_path = (dir_ / "PIQ.EXE").string();
     machine_ = testpc::MakeCurrentMachine(host_, config_);
-    ResetGlobals();
-    WindowGranularity = config_.granularity_kb;
+    state_.reset();  // every boot starts from the program's initial state
+    state_ = std::make_unique<ProgramState>();
+    Display().WindowGranularity = config_.granularity_kb;
     return *machine_;
-  }
-
-  static void ResetGlobals() {
-    WorkPage = 0;
-    PageOffset = 0;
-    PageLines = 256;
-    WindowGranularity = 0;
-    ColorWindow.PaletteBase = 128;
-    LastKey = 0xFFFF;
-    DebugMode = false;
-    NonFatalErrors = 0;
   }
 
   pc::Vga& vga() { return machine_->vga; }
@@ -132,6 +125,7 @@ class SpineTest : public ::testing::Test {
   RecordingHost host_;
   std::filesystem::path dir_;
   std::unique_ptr<pc::Machine> machine_;
+  std::unique_ptr<ProgramState> state_;  // the program state of the present boot
 };
 
 }  // namespace spine_test

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/machine.h"
+#include "shell/program_state.h"
 
 namespace testpc {
 
@@ -50,14 +51,16 @@ inline bool EndsRun(const std::function<void()>& f, int* status = nullptr) {
   return false;
 }
 
-// A quiet host with its own current machine for as long as it lives: the
-// rigs of the benchmarks and of tests that only need the PC to run.
+// A quiet host with its own current machine and a fresh program state for as
+// long as it lives: the rigs of the benchmarks and of tests that only need
+// the PC to run.
 struct QuietPc {
   explicit QuietPc(const pc::MachineConfig& config = {}) : machine(MakeCurrentMachine(host, config)) {}
   ~QuietPc() { DropMachine(machine); }
   QuietPc(const QuietPc&) = delete;
   QuietPc& operator=(const QuietPc&) = delete;
 
+  ProgramState state;
   QuietHost host;
   std::unique_ptr<pc::Machine> machine;
 };

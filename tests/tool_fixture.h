@@ -19,8 +19,8 @@
 #include "base/keyboard.h"
 #include "base/log.h"
 #include "base/state.h"
-#include "display/art_blocks.h"
 #include "display/blocks.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/vga_mode.h"
 #include "drawing/primitives.h"
@@ -28,6 +28,7 @@
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
 #include "panels/menu.h"
+#include "panels/panel_state.h"
 #include "platform/machine.h"
 #include "tests/temp_dirs.h"
 #include "tests/test_machine.h"
@@ -92,7 +93,7 @@ class StepHost : public pc::Host {
   // Motion to the absolute point (x, y), seen by the next poll. Mouse.RawX
   // and RawY are where the cursor stands at the retrace of this step.
   void MoveTo(int x, int y) {
-    steps.push_back([x, y](pc::Machine& m) { m.mouse.AddMotion(x - Mouse.RawX, y - Mouse.RawY); });
+    steps.push_back([x, y](pc::Machine& m) { m.mouse.AddMotion(x - Panels().Mouse.RawX, y - Panels().Mouse.RawY); });
   }
   void Button(int button, bool down) {
     steps.push_back([button, down](pc::Machine& m) { m.mouse.SetButton(button, down); });
@@ -110,39 +111,27 @@ class ToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     machine_ = testpc::MakeCurrentMachine(host_, Config());
-    DebugMode = false;
     KeyboardInit();
-    WindowGranularity = 64;
+    Display().WindowGranularity = 64;
     InitGraphics();
-    MenuState = 0;
-    CurrentTool = 0;
-    ColorWindow = TColorWindow{};
-    CurrentColor = uint8_t(kBase + 9);
-    RepeatLines = true;
-    FilledBox = true;
-    GridX = GridY = 0;
-    ClipOn = true;
-    PageLines = 256;
-    SavedPageLines = 256;
-    Mouse = TCursor{};
-    CoordWindow = TCoordWindow{};
+    Base().CurrentColor = uint8_t(kBase + 9);
 
     SelectPage(0);
-    AllocBlock(0, 0, 7, 7, CursorShape);
-    GetBlock(0, 0, 7, 7, CursorShape.Pointer);
-    for (int i = 0; i < 64; ++i) CursorShape.Pointer->Pixels()[i] = 7;
-    CoordWindow.Init();
+    AllocBlock(0, 0, 7, 7, Display().CursorShape);
+    GetBlock(0, 0, 7, 7, Display().CursorShape.Pointer);
+    for (int i = 0; i < 64; ++i) Display().CursorShape.Pointer->Pixels()[i] = 7;
+    Panels().CoordWindow.Init();
     SelectPage(2);
     FillPage(kBase);
-    Mouse.Init();
+    Panels().Mouse.Init();
   }
 
   virtual pc::MachineConfig Config() { return pc::MachineConfig{}; }
 
   void TearDown() override {
-    CoordWindow.Done();
-    Mouse.Done();
-    FreeBlock(CursorShape);
+    Panels().CoordWindow.Done();
+    Panels().Mouse.Done();
+    FreeBlock(Display().CursorShape);
     testpc::DropMachine(machine_);
   }
 
@@ -153,11 +142,11 @@ class ToolTest : public ::testing::Test {
   // Puts the cursor at (x, y) with both buttons as given, as the main loop
   // sees it when it starts a tool, and shows it.
   void StartAt(int x, int y, bool left = true) {
-    machine_->mouse.AddMotion(x - Mouse.RawX, y - Mouse.RawY);
+    machine_->mouse.AddMotion(x - Panels().Mouse.RawX, y - Panels().Mouse.RawY);
     machine_->mouse.SetButton(pc::MouseDevice::kLeft, left);
     host_.Idle();
-    Mouse.Poll();
-    Mouse.Show(true);
+    Panels().Mouse.Poll();
+    Panels().Mouse.Show(true);
   }
 
   // Runs f until it returns; false if the steps ran out first.
@@ -165,8 +154,8 @@ class ToolTest : public ::testing::Test {
 
   // The page as it is with the cursor and the coordinates window off it.
   Page PictureNow() {
-    Mouse.Show(false);
-    CoordWindow.Hide();
+    Panels().Mouse.Show(false);
+    Panels().CoordWindow.Hide();
     return ReadPage();
   }
 
@@ -186,13 +175,12 @@ class LoggedToolTest : public ToolTest {
   }
   void TearDown() override {
     CloseLog();  // while its machine still exists
-    DebugMode = false;
     ToolTest::TearDown();
     testpc::RemoveTempDir(dir_);
   }
 
   void OpenTheLog() {
-    DebugMode = true;
+    Base().DebugMode = true;
     OpenLog("PIQ_LOG.TXT");
   }
   std::string LogText() {

@@ -7,6 +7,7 @@
 #include "base/random.h"
 #include "base/state.h"
 #include "drawing/ellipse.h"
+#include "panels/panel_state.h"
 #include "tool_fixture.h"
 #include "tools/tools.h"
 
@@ -26,7 +27,7 @@ class ToolsTest : public tooltest::ToolTest {
   // before everywhere else.
   void ExpectPainted(const std::set<Point>& points) {
     Page want = before_;
-    for (auto [x, y] : points) want[y * 256 + x] = CurrentColor;
+    for (auto [x, y] : points) want[y * 256 + x] = Base().CurrentColor;
     const Page got = PictureNow();
     EXPECT_EQ(got, want) << tooltest::Diff(want, got);
   }
@@ -43,7 +44,7 @@ TEST_F(ToolsTest, FreehandClickPaintsThePixel) {
   host_.Left(false);
   host_.Idle();
   ASSERT_TRUE(Run(FreehandTool));
-  EXPECT_TRUE(Mouse.Visible);
+  EXPECT_TRUE(Panels().Mouse.Visible);
   ExpectPainted({{77, 88}});
 }
 
@@ -73,14 +74,14 @@ TEST_F(ToolsTest, FreehandSegmentRunsFromTheNewPointBack) {
 }
 
 TEST_F(ToolsTest, FreehandStrokeAcrossTheWindowIsPaintedInFull) {
-  CoordWindow.Show();  // at the top, columns 124..255, lines 0..45
+  Panels().CoordWindow.Show();  // at the top, columns 124..255, lines 0..45
   StartAt(60, 30);
   for (int x = 64; x <= 220; x += 4) host_.MoveTo(x, 30);
   host_.Left(false);
   host_.Idle();
   ASSERT_TRUE(Run(FreehandTool));
-  EXPECT_EQ(CoordWindow.Y, 211);  // jumped to the bottom edge
-  EXPECT_TRUE(CoordWindow.Shown);
+  EXPECT_EQ(Panels().CoordWindow.Y, 211);  // jumped to the bottom edge
+  EXPECT_TRUE(Panels().CoordWindow.Shown);
   ExpectPainted(HorizontalRun(60, 220, 30));
 }
 
@@ -88,15 +89,15 @@ TEST_F(ToolsTest, FreehandStrokeAcrossTheWindowIsPaintedInFull) {
 // place, is drawn with the window out of the way even when the window has
 // only just jumped there; the clip would otherwise cut it at lines 20..45.
 TEST_F(ToolsTest, FreehandSegmentUnderAWindowThatJustJumpedIsPaintedInFull) {
-  CoordWindow.Y = 211;
-  CoordWindow.Show();
+  Panels().CoordWindow.Y = 211;
+  Panels().CoordWindow.Show();
   StartAt(150, 20);         // the window is at the bottom: no jump here
   host_.MoveTo(150, 230);   // one frame to over the window, which goes to the top
   host_.Left(false);
   host_.Idle(2);
   ASSERT_TRUE(Run(FreehandTool));
-  EXPECT_EQ(CoordWindow.Y, 0);
-  EXPECT_TRUE(CoordWindow.Shown);
+  EXPECT_EQ(Panels().CoordWindow.Y, 0);
+  EXPECT_TRUE(Panels().CoordWindow.Shown);
   std::set<Point> want;
   for (int y = 20; y <= 230; ++y) want.insert({150, y});
   ExpectPainted(want);
@@ -111,7 +112,7 @@ void AddLine(tooltest::StepHost& host, int x, int y) {
 }
 
 TEST_F(ToolsTest, RepeatedLinesChainUntilARightClick) {
-  RepeatLines = true;
+  Panels().RepeatLines = true;
   StartAt(20, 20);
   host_.Left(false);
   AddLine(host_, 50, 20);
@@ -120,14 +121,14 @@ TEST_F(ToolsTest, RepeatedLinesChainUntilARightClick) {
   host_.Right(true);
   host_.Idle(3);
   ASSERT_TRUE(Run(LineTool));
-  EXPECT_TRUE(Mouse.RightButton);  // left for the main loop to open the strip
+  EXPECT_TRUE(Panels().Mouse.RightButton);  // left for the main loop to open the strip
   std::set<Point> want = HorizontalRun(20, 50, 20);
   for (int y = 20; y <= 60; ++y) want.insert({50, y});
   ExpectPainted(want);
 }
 
 TEST_F(ToolsTest, SingleLineWithoutRepeat) {
-  RepeatLines = false;
+  Panels().RepeatLines = false;
   StartAt(20, 20);
   host_.Left(false);
   AddLine(host_, 21, 23);
@@ -151,7 +152,7 @@ class BoxTool_ : public ToolsTest, public ::testing::WithParamInterface<BoxCase>
 
 TEST_P(BoxTool_, PaintsTheBox) {
   const BoxCase& c = GetParam();
-  FilledBox = c.filled;
+  Panels().FilledBox = c.filled;
   StartAt(c.x1, c.y1);
   host_.Left(false);
   AddLine(host_, c.x2, c.y2);
@@ -175,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, BoxTool_,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ToolsTest, FilledBoxRunsUnderTheWindowWhichComesBack) {
-  CoordWindow.Show();
+  Panels().CoordWindow.Show();
   StartAt(100, 10);
   host_.Left(false);
   // The corner lies below the window's margin, so the window stays at the
@@ -184,8 +185,8 @@ TEST_F(ToolsTest, FilledBoxRunsUnderTheWindowWhichComesBack) {
   AddLine(host_, 130, 60);
   host_.Idle(2);
   ASSERT_TRUE(Run(BoxTool));
-  EXPECT_TRUE(CoordWindow.Shown);
-  EXPECT_EQ(CoordWindow.Y, 0);
+  EXPECT_TRUE(Panels().CoordWindow.Shown);
+  EXPECT_EQ(Panels().CoordWindow.Y, 0);
   std::set<Point> want;
   for (int y = 10; y <= 60; ++y)
     for (auto p : HorizontalRun(100, 130, y)) want.insert(p);
@@ -207,12 +208,12 @@ TEST_F(ToolsTest, EllipseToolDrawsTheOutline) {
 // final line and ellipse: the tools take it away while they draw, so the
 // shapes are whole once it goes.
 TEST_F(ToolsTest, FinalLineAndEllipseRunUnderTheShownWindow) {
-  RepeatLines = false;
+  Panels().RepeatLines = false;
   for (int tool = 0; tool < 2; ++tool) {
     SCOPED_TRACE(tool == 0 ? "line" : "ellipse");
     std::set<Point> want;
     if (tool == 0) {
-      DrawLine(118, 5, 140, 60, CurrentColor, ModeSet);  // the same line drawn with no window
+      DrawLine(118, 5, 140, 60, Base().CurrentColor, ModeSet);  // the same line drawn with no window
       const Page drawn = PictureNow();
       for (int i = 0; i < 256 * 256; ++i)
         if (drawn[i] != before_[i]) want.insert({i % 256, i / 256});
@@ -222,7 +223,7 @@ TEST_F(ToolsTest, FinalLineAndEllipseRunUnderTheShownWindow) {
     }
     ASSERT_TRUE(std::any_of(want.begin(), want.end(),
                             [](Point p) { return p.first >= 124 && p.second <= 45; }));
-    CoordWindow.Show();
+    Panels().CoordWindow.Show();
     const int x1 = tool == 0 ? 118 : 110, y1 = tool == 0 ? 5 : 60;
     const int x2 = tool == 0 ? 140 : 150, y2 = tool == 0 ? 60 : 90;
     StartAt(x1, y1);
@@ -230,8 +231,8 @@ TEST_F(ToolsTest, FinalLineAndEllipseRunUnderTheShownWindow) {
     AddLine(host_, x2, y2);
     host_.Idle(2);
     ASSERT_TRUE(Run(tool == 0 ? LineTool : EllipseTool));
-    EXPECT_EQ(CoordWindow.Y, 0);
-    EXPECT_TRUE(CoordWindow.Shown);
+    EXPECT_EQ(Panels().CoordWindow.Y, 0);
+    EXPECT_TRUE(Panels().CoordWindow.Shown);
     ExpectPainted(want);
     FillPage(kBase);
     host_.steps.clear();
@@ -285,7 +286,7 @@ TEST_P(SprayTool_, DotsStayInTheClampedSquare) {
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x)
       if (got[y * 256 + x] != before_[y * 256 + x]) {
-        EXPECT_EQ(got[y * 256 + x], CurrentColor);
+        EXPECT_EQ(got[y * 256 + x], Base().CurrentColor);
         dots.insert({x, y});
       }
   // Every place of the square is hit in 1500 dots.
@@ -303,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(Corners, SprayTool_,
 
 TEST_F(ToolsTest, DispatchRunsTheChosenTool) {
   // Tool 9 fills the whole uniform page; tool 6 has nothing to run.
-  CurrentTool = 6;
+  Base().CurrentTool = 6;
   StartAt(10, 10);
   host_.Left(false);
   host_.Idle(3);
@@ -311,13 +312,13 @@ TEST_F(ToolsTest, DispatchRunsTheChosenTool) {
   ExpectPainted({});
   host_.steps.clear();
 
-  CurrentTool = 9;
+  Base().CurrentTool = 9;
   StartAt(10, 10);
   host_.Left(false);
   host_.Idle(3);
   ASSERT_TRUE(Run(RunTool));
   const Page got = PictureNow();
-  EXPECT_EQ(got, Page(256 * 256, CurrentColor));
+  EXPECT_EQ(got, Page(256 * 256, Base().CurrentColor));
 }
 
 }  // namespace

@@ -22,11 +22,13 @@
 #include <utility>
 #include <vector>
 
+#include "display/display_state.h"
 #include "display/slot_pages.h"
 #include "frontends/common/script.h"
 #include "panels/color_edit.h"
 #include "panels/color_window.h"
 #include "panels/cursor.h"
+#include "panels/panel_state.h"
 #include "panels/undo.h"
 #include "platform/machine.h"
 #include "shell/piq.h"
@@ -129,7 +131,7 @@ class UndoRun : public ::testing::Test {
   void ToWhere(std::function<std::pair<int, int>()> where, int frames = 2) {
     Frame([where](pc::Machine& m) {
       const auto [x, y] = where();
-      m.mouse.AddMotion(x - Mouse.RawX, y - Mouse.RawY);
+      m.mouse.AddMotion(x - Panels().Mouse.RawX, y - Panels().Mouse.RawY);
     });
     Idle(frames);
   }
@@ -191,16 +193,16 @@ class UndoRun : public ::testing::Test {
     p.Pixels.resize(256 * 256);
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x) p.Pixels[y * 256 + x] = testpc::PagePixel(m.vga, 2, x, y);
-    const TColorWindow& w = ColorWindow;
+    const TColorWindow& w = Panels().ColorWindow;
     if (w.Shown) {
       Under(p, w.PanelX, w.PanelY, w.PanelUnder.Pointer);
       Under(p, w.BankX, w.BankY, w.BankUnder.Pointer);
     }
     for (int i = 0; i < 256; ++i)
       for (uint8_t c : m.vga.Dac(i)) p.Dac.push_back(c);
-    p.Slot = PictureSlot;
-    p.Undos = PictureUndo.History.UndoCount(PictureSlot);
-    p.Redos = PictureUndo.History.RedoCount(PictureSlot);
+    p.Slot = Display().PictureSlot;
+    p.Undos = Panels().PictureUndo.History.UndoCount(Display().PictureSlot);
+    p.Redos = Panels().PictureUndo.History.RedoCount(Display().PictureSlot);
     return p;
   }
   // A saved block put back into a checkpoint: column by column.

@@ -11,6 +11,7 @@
 #include "base/state.h"
 #include "formats/screen5.h"
 #include "panels/color_edit.h"
+#include "panels/panel_state.h"
 #include "tests/undo_fixture.h"
 
 namespace undo_test {
@@ -31,7 +32,7 @@ class UndoTable : public UndoRun {
   void StripOpen() {
     To(200, 200);
     Frame([](pc::Machine& m) {
-      if (MenuState == 0) m.mouse.SetButton(pc::MouseDevice::kRight, true);
+      if (Base().MenuState == 0) m.mouse.SetButton(pc::MouseDevice::kRight, true);
     });
     Idle(2);
     Release(pc::MouseDevice::kRight);
@@ -49,8 +50,8 @@ class UndoTable : public UndoRun {
   // A click on a colour editor button, placed where the editor opened.
   void EditorClick(const TButton TColorEdit::*button) {
     ToWhere([button] {
-      const TButton& b = ColorEdit.*button;
-      return std::pair{ColorEdit.EditX + b.X1 + 2, ColorEdit.EditY + b.Y1 + 2};
+      const TButton& b = Panels().ColorEdit.*button;
+      return std::pair{Panels().ColorEdit.EditX + b.X1 + 2, Panels().ColorEdit.EditY + b.Y1 + 2};
     });
     Press();
     Release();
@@ -178,7 +179,7 @@ TEST_F(UndoTable, EveryKindOfChangeIsOneStepUndoneAndRedoneByteForByte) {
          EditorClick(&TColorEdit::RedDown);
          EditorClick(&TColorEdit::BlueUp);
          EditorClick(&TColorEdit::GreenDown);
-         RightClick(ColorEdit.EditX, 200);
+         RightClick(Panels().ColorEdit.EditX, 200);
        }},
       {"picture loaded", true,
        [&] {
@@ -335,7 +336,7 @@ TEST_F(UndoTable, ThePanelButtonsUndoAndRedo) {
   Checkpoint("undone");
   Click(56, 286);  // REDO
   Checkpoint("redone");
-  Frame([this](pc::Machine&) { panel_state_ = MenuState; });
+  Frame([this](pc::Machine&) { panel_state_ = Base().MenuState; });
   Run();
 
   EXPECT_EQ(panel_state_, 2) << "the panel stays open";

@@ -10,9 +10,11 @@
 #include <set>
 #include <vector>
 
+#include "base/state.h"
 #include "color_fixture.h"
 #include "display/artwork.h"
 #include "panels/color_edit.h"
+#include "panels/panel_state.h"
 #include "panels/zoom_window.h"
 
 namespace cursor_test {
@@ -32,15 +34,12 @@ class ZoomWindowTest : public ColorFixture {
  protected:
   void SetUp() override {
     ColorFixture::SetUp();
-    ZoomWindow = TZoomWindow{};
     MakeZoomArt();
     picture_ = Snapshot(2);
-    ColorWindow.Show();
+    Panels().ColorWindow.Show();
     screen_ = Snapshot(2);
   }
   void TearDown() override {
-    FreeBlock(ZoomWindow.ZoomUnder);
-    ZoomWindow = TZoomWindow{};
     ColorFixture::TearDown();
   }
 
@@ -66,10 +65,10 @@ class ZoomWindowTest : public ColorFixture {
   // The colour window drawn again for the bank that starts at `base` and
   // the drawing colour `current`.
   static void ShowColourWindow(uint16_t base, uint8_t current) {
-    ColorWindow.Hide();
-    ColorWindow.PaletteBase = base;
-    CurrentColor = current;
-    ColorWindow.Show();
+    Panels().ColorWindow.Hide();
+    Panels().ColorWindow.PaletteBase = base;
+    Base().CurrentColor = current;
+    Panels().ColorWindow.Show();
   }
   // An art pixel of the palette row as the window shows it: bank 0's
   // colours become those of the bank that starts at `base`.
@@ -78,15 +77,15 @@ class ZoomWindowTest : public ColorFixture {
     return bank0 ? static_cast<uint8_t>(art - FirstPictureColor + base) : art;
   }
 
-  static int16_t WX(int x) { return static_cast<int16_t>(ZoomWindow.ZoomX + x); }
+  static int16_t WX(int x) { return static_cast<int16_t>(Panels().ZoomWindow.ZoomX + x); }
   static int16_t WY(int y) { return static_cast<int16_t>(ZoomRunY + y); }  // where Run puts the window
 
   // The window's state for a factor, as SetFactor leaves it.
   static void UseFactor(const Magnification& m) {
-    ZoomWindow.Factor = m.factor;
-    ZoomWindow.ViewW = ZoomWindow.ViewH = m.view;
-    ZoomWindow.FactorShift = m.shift;
-    ZoomWindow.Renderer = m.render;
+    Panels().ZoomWindow.Factor = m.factor;
+    Panels().ZoomWindow.ViewW = Panels().ZoomWindow.ViewH = m.view;
+    Panels().ZoomWindow.FactorShift = m.shift;
+    Panels().ZoomWindow.Renderer = m.render;
   }
   static const Magnification& FactorEntry(uint8_t f) {
     for (const Magnification& m : kMagnifications)
@@ -99,7 +98,7 @@ class ZoomWindowTest : public ColorFixture {
   // renderer writes keep `unwritten`, except the last column of a 16x cell,
   // which the renderer sets to the grid colour.
   uint8_t ExpectedView(const std::vector<uint8_t>& picture, int vx, int vy, uint8_t unwritten) {
-    const TZoomWindow& z = ZoomWindow;
+    const TZoomWindow& z = Panels().ZoomWindow;
     const int f = z.Factor, c = vx / f, r = vy / f, i = vx % f, j = vy % f;
     const uint8_t source = picture[(z.ViewY + r) * 256 + z.ViewX + c];
     if (!z.Grid) return source;
@@ -121,7 +120,7 @@ class ZoomWindowTest : public ColorFixture {
     return ::testing::AssertionSuccess();
   }
   static bool InWindow(int x, int y) {
-    return x >= ZoomWindow.ZoomX && x <= ZoomWindow.ZoomX + 103 && y >= ZoomRunY && y <= ZoomRunY + 156;
+    return x >= Panels().ZoomWindow.ZoomX && x <= Panels().ZoomWindow.ZoomX + 103 && y >= ZoomRunY && y <= ZoomRunY + 156;
   }
   // The window art at its place, the view and the palette row's marks left out.
   ::testing::AssertionResult WindowAt(uint8_t zoom_x) {
@@ -137,7 +136,7 @@ class ZoomWindowTest : public ColorFixture {
   }
   // The view frame on the picture (corners untouched by the XOR frame).
   bool FrameShown() {
-    const TZoomWindow& z = ZoomWindow;
+    const TZoomWindow& z = Panels().ZoomWindow;
     const int x1 = z.ViewX, y1 = z.ViewY, x2 = x1 + z.ViewW - 1, y2 = y1 + z.ViewH - 1;
     for (int x = x1 + 1; x < x2; ++x)
       if (Pixel(2, x, y1) != (picture_[y1 * 256 + x] ^ 15) || Pixel(2, x, y2) != (picture_[y2 * 256 + x] ^ 15))
@@ -153,7 +152,7 @@ class ZoomWindowTest : public ColorFixture {
   // Opens the window as Run does, without the slide.
   void Open() {
     Hold(60, 30, false, false);
-    ZoomWindow.Open(false);
+    Panels().ZoomWindow.Open(false);
   }
   // A right click outside the palette row, queued behind what is queued.
   void CloseClick() {
@@ -174,27 +173,27 @@ TEST_F(ZoomWindowTest, RenderersMatchThePlainReference) {
   for (const Magnification& m : kMagnifications)
     for (uint8_t grid = 0; grid <= 1; ++grid) {
       UseFactor(m);
-      ZoomWindow.Grid = grid;
-      ZoomWindow.ZoomY = ZoomRunY;
+      Panels().ZoomWindow.Grid = grid;
+      Panels().ZoomWindow.ZoomY = ZoomRunY;
       for (int n = 0; n < 12; ++n) {
         SCOPED_TRACE(testing::Message() << "factor " << int(m.factor) << " grid " << int(grid) << " view " << n);
-        ZoomWindow.ZoomX = n % 2 ? ZoomRightX : ZoomLeftX;
+        Panels().ZoomWindow.ZoomX = n % 2 ? ZoomRightX : ZoomLeftX;
         const int max = 256 - m.view;
         const int corners[4][2] = {{0, 0}, {max, 0}, {0, max}, {max, max}};
         do {
           if (n < 4) {
-            ZoomWindow.ViewX = static_cast<int16_t>(corners[n][0]);
-            ZoomWindow.ViewY = static_cast<int16_t>(corners[n][1]);
+            Panels().ZoomWindow.ViewX = static_cast<int16_t>(corners[n][0]);
+            Panels().ZoomWindow.ViewY = static_cast<int16_t>(corners[n][1]);
           } else {
-            ZoomWindow.ViewX = static_cast<int16_t>(rng() % (max + 1));
-            ZoomWindow.ViewY = static_cast<int16_t>(rng() % (max + 1));
+            Panels().ZoomWindow.ViewX = static_cast<int16_t>(rng() % (max + 1));
+            Panels().ZoomWindow.ViewY = static_cast<int16_t>(rng() % (max + 1));
           }
           // Views that lie under the window are re-parked before a render.
-          const bool clear = ZoomWindow.ViewY + m.view <= ZoomRunY ||
-                             ZoomWindow.ViewX + m.view <= ZoomWindow.ZoomX ||
-                             ZoomWindow.ViewX > ZoomWindow.ZoomX + 103;
+          const bool clear = Panels().ZoomWindow.ViewY + m.view <= ZoomRunY ||
+                             Panels().ZoomWindow.ViewX + m.view <= Panels().ZoomWindow.ZoomX ||
+                             Panels().ZoomWindow.ViewX > Panels().ZoomWindow.ZoomX + 103;
           if (clear) break;
-          if (n < 4) ZoomWindow.ZoomX = static_cast<uint8_t>(ZoomLeftX + ZoomRightX - ZoomWindow.ZoomX);
+          if (n < 4) Panels().ZoomWindow.ZoomX = static_cast<uint8_t>(ZoomLeftX + ZoomRightX - Panels().ZoomWindow.ZoomX);
         } while (n >= 4);
         for (int y = 0; y < 256; ++y)
           for (int x = 0; x < 256; ++x) SetPixel(2, x, y, static_cast<uint8_t>(128 + rng() % 128));
@@ -216,8 +215,8 @@ TEST_F(ZoomWindowTest, ARendererStaysInTheViewWhateverTheRecordSays) {
   for (const Magnification& m : kMagnifications) {
     SCOPED_TRACE(int(m.factor));
     UseFactor(m);
-    ZoomWindow.ViewW = ZoomWindow.ViewH = 255;
-    ZoomWindow.ZoomY = ZoomRunY;
+    Panels().ZoomWindow.ViewW = Panels().ZoomWindow.ViewH = 255;
+    Panels().ZoomWindow.ZoomY = ZoomRunY;
     const auto before = Snapshot(2);
     m.render();
     for (const auto& [x, y] : Changed(2, before))
@@ -236,16 +235,16 @@ TEST_F(ZoomWindowTest, TheViewStaysOnThePage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "factor " << int(c.factor) << " at " << c.x << ", " << c.y);
-    ZoomWindow = TZoomWindow{};
-    ZoomWindow.Factor = c.factor;
+    Panels().ZoomWindow = TZoomWindow{};
+    Panels().ZoomWindow.Factor = c.factor;
     Open();
-    ZoomWindow.SetView(c.x, c.y);
-    EXPECT_EQ(ZoomWindow.ViewX, c.view_x);
-    EXPECT_EQ(ZoomWindow.ViewY, c.view_y);
-    Mouse.Show(false);
+    Panels().ZoomWindow.SetView(c.x, c.y);
+    EXPECT_EQ(Panels().ZoomWindow.ViewX, c.view_x);
+    EXPECT_EQ(Panels().ZoomWindow.ViewY, c.view_y);
+    Panels().Mouse.Show(false);
     EXPECT_TRUE(ViewMatches(picture_, kGrid));
     EXPECT_TRUE(FrameShown());
-    ZoomWindow.Close();
+    Panels().ZoomWindow.Close();
   }
 }
 
@@ -277,26 +276,26 @@ TEST_F(ZoomWindowTest, TheWindowChangesSidesAtTheThresholds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ZoomWindow = TZoomWindow{};
-    ZoomWindow.Factor = c.factor;
-    ZoomWindow.ZoomX = c.start;
+    Panels().ZoomWindow = TZoomWindow{};
+    Panels().ZoomWindow.Factor = c.factor;
+    Panels().ZoomWindow.ZoomX = c.start;
     Open();
-    ASSERT_EQ(ZoomWindow.ZoomX, c.start);
-    ZoomWindow.SetView(c.x, c.y);
-    EXPECT_EQ(ZoomWindow.ZoomX, c.zoom_x);
-    Mouse.Show(false);
+    ASSERT_EQ(Panels().ZoomWindow.ZoomX, c.start);
+    Panels().ZoomWindow.SetView(c.x, c.y);
+    EXPECT_EQ(Panels().ZoomWindow.ZoomX, c.zoom_x);
+    Panels().Mouse.Show(false);
     EXPECT_TRUE(WindowAt(c.zoom_x));
     EXPECT_TRUE(ViewMatches(picture_, kGrid));
     EXPECT_TRUE(FrameShown());
     // The old place has its picture back.
     for (int y = ZoomRunY; y < 256; ++y)
       for (int x = 0; x < 256; ++x)
-        if (!InWindow(x, y) && !(x >= ZoomWindow.ViewX && x < ZoomWindow.ViewX + ZoomWindow.ViewW &&
-                                 y >= ZoomWindow.ViewY && y < ZoomWindow.ViewY + ZoomWindow.ViewH)) {
+        if (!InWindow(x, y) && !(x >= Panels().ZoomWindow.ViewX && x < Panels().ZoomWindow.ViewX + Panels().ZoomWindow.ViewW &&
+                                 y >= Panels().ZoomWindow.ViewY && y < Panels().ZoomWindow.ViewY + Panels().ZoomWindow.ViewH)) {
           ASSERT_EQ(Pixel(2, x, y), picture_[y * 256 + x]) << x << ", " << y;
         }
-    ZoomWindow.Close();
-    Mouse.Show(false);
+    Panels().ZoomWindow.Close();
+    Panels().Mouse.Show(false);
     EXPECT_TRUE(Changed(2, screen_).empty());
   }
 }
@@ -315,19 +314,19 @@ TEST_F(ZoomWindowTest, AClickInTheViewPaintsThePixelUnderIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "factor " << int(c.factor) << " grid " << int(c.grid) << " cell " << c.c
                                     << ", " << c.r);
-    ZoomWindow = TZoomWindow{};
-    ZoomWindow.Factor = c.factor;
-    ZoomWindow.Grid = c.grid;
-    ZoomWindow.ViewX = 30;
-    ZoomWindow.ViewY = 10;
-    CurrentColor = kColour;
+    Panels().ZoomWindow = TZoomWindow{};
+    Panels().ZoomWindow.Factor = c.factor;
+    Panels().ZoomWindow.Grid = c.grid;
+    Panels().ZoomWindow.ViewX = 30;
+    Panels().ZoomWindow.ViewY = 10;
+    Base().CurrentColor = kColour;
     Open();
-    Mouse.Show(false);
+    Panels().Mouse.Show(false);
     const auto before = Snapshot(2);
     const int f = c.factor;
     const int16_t mx = WX(4 + f * c.c + f - 1), my = WY(20 + f * c.r);
-    ZoomWindow.EditPixel(mx, my);
-    Mouse.Show(false);
+    Panels().ZoomWindow.EditPixel(mx, my);
+    Panels().Mouse.Show(false);
     std::set<Point> expected{{30 + c.c, 10 + c.r}};
     const int cell = c.grid ? f - 1 : f;
     for (int j = 0; j < (f == 2 && c.grid ? 1 : cell); ++j)
@@ -336,7 +335,7 @@ TEST_F(ZoomWindowTest, AClickInTheViewPaintsThePixelUnderIt) {
     for (const Point& p : expected) EXPECT_EQ(Pixel(2, p.first, p.second), kColour) << p.first << ", " << p.second;
     for (const Point& p : Changed(2, before)) EXPECT_TRUE(expected.count(p)) << p.first << ", " << p.second;
     EXPECT_TRUE(FrameShown());
-    ZoomWindow.Close();
+    Panels().ZoomWindow.Close();
     SetPixel(2, 30 + c.c, 10 + c.r, picture_[(10 + c.r) * 256 + 30 + c.c]);
   }
 }
@@ -355,26 +354,26 @@ TEST_F(ZoomWindowTest, AFactorChangeKeepsOrClampsTheCorner) {
     for (uint8_t grid = 0; grid <= 1; ++grid) {
       SCOPED_TRACE(testing::Message() << int(c.from) << " to " << int(c.to) << " at " << c.x << " grid "
                                       << int(grid));
-      ZoomWindow = TZoomWindow{};
-      ZoomWindow.Factor = c.from;
-      ZoomWindow.Grid = grid;
-      ZoomWindow.ViewX = c.x;
-      ZoomWindow.ViewY = c.y;
+      Panels().ZoomWindow = TZoomWindow{};
+      Panels().ZoomWindow.Factor = c.from;
+      Panels().ZoomWindow.Grid = grid;
+      Panels().ZoomWindow.ViewX = c.x;
+      Panels().ZoomWindow.ViewY = c.y;
       Open();
-      ZoomWindow.SetFactor(c.to);
+      Panels().ZoomWindow.SetFactor(c.to);
       const Magnification& m = FactorEntry(c.to);
-      EXPECT_EQ(ZoomWindow.Factor, c.to);
-      EXPECT_EQ(ZoomWindow.ViewW, m.view);
-      EXPECT_EQ(ZoomWindow.ViewH, m.view);
-      EXPECT_EQ(ZoomWindow.FactorShift, m.shift);
-      EXPECT_EQ(ZoomWindow.Renderer, m.render);
-      EXPECT_EQ(ZoomWindow.ViewX, c.view_x);
-      EXPECT_EQ(ZoomWindow.ViewY, c.view_y);
-      Mouse.Show(false);
+      EXPECT_EQ(Panels().ZoomWindow.Factor, c.to);
+      EXPECT_EQ(Panels().ZoomWindow.ViewW, m.view);
+      EXPECT_EQ(Panels().ZoomWindow.ViewH, m.view);
+      EXPECT_EQ(Panels().ZoomWindow.FactorShift, m.shift);
+      EXPECT_EQ(Panels().ZoomWindow.Renderer, m.render);
+      EXPECT_EQ(Panels().ZoomWindow.ViewX, c.view_x);
+      EXPECT_EQ(Panels().ZoomWindow.ViewY, c.view_y);
+      Panels().Mouse.Show(false);
       EXPECT_TRUE(ViewMatches(picture_, kGrid));
       EXPECT_TRUE(FrameShown());
-      ZoomWindow.Close();
-      Mouse.Show(false);
+      Panels().ZoomWindow.Close();
+      Panels().Mouse.Show(false);
       EXPECT_TRUE(Changed(2, screen_).empty());
     }
   }
@@ -382,15 +381,15 @@ TEST_F(ZoomWindowTest, AFactorChangeKeepsOrClampsTheCorner) {
 
 TEST_F(ZoomWindowTest, TheSameFactorDrawsNothing) {
   Open();
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   const auto before = Snapshot(2);
-  ZoomWindow.Renderer = nullptr;  // a render would be seen missing
-  ZoomWindow.SetFactor(4);
-  Mouse.Show(false);
+  Panels().ZoomWindow.Renderer = nullptr;  // a render would be seen missing
+  Panels().ZoomWindow.SetFactor(4);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(Changed(2, before).empty());
-  EXPECT_EQ(ZoomWindow.Renderer, nullptr);
-  ZoomWindow.Renderer = RenderZoom4;
-  ZoomWindow.Close();
+  EXPECT_EQ(Panels().ZoomWindow.Renderer, nullptr);
+  Panels().ZoomWindow.Renderer = RenderZoom4;
+  Panels().ZoomWindow.Close();
 }
 
 // With the grid off every view pixel is a picture pixel; switched on, the
@@ -398,21 +397,21 @@ TEST_F(ZoomWindowTest, TheSameFactorDrawsNothing) {
 TEST_F(ZoomWindowTest, TheGridSwitchRedrawsTheView) {
   for (const Magnification& m : kMagnifications) {
     SCOPED_TRACE(int(m.factor));
-    ZoomWindow = TZoomWindow{};
-    ZoomWindow.Factor = m.factor;
-    ZoomWindow.ViewX = 61;
-    ZoomWindow.ViewY = 5;
+    Panels().ZoomWindow = TZoomWindow{};
+    Panels().ZoomWindow.Factor = m.factor;
+    Panels().ZoomWindow.ViewX = 61;
+    Panels().ZoomWindow.ViewY = 5;
     Open();
-    ZoomWindow.ToggleGrid();
-    EXPECT_EQ(ZoomWindow.Grid, 0);
-    Mouse.Show(false);
+    Panels().ZoomWindow.ToggleGrid();
+    EXPECT_EQ(Panels().ZoomWindow.Grid, 0);
+    Panels().Mouse.Show(false);
     EXPECT_TRUE(ViewMatches(picture_, kGrid));
     EXPECT_TRUE(FrameShown());
-    ZoomWindow.ToggleGrid();
-    EXPECT_EQ(ZoomWindow.Grid, 1);
-    Mouse.Show(false);
+    Panels().ZoomWindow.ToggleGrid();
+    EXPECT_EQ(Panels().ZoomWindow.Grid, 1);
+    Panels().Mouse.Show(false);
     EXPECT_TRUE(ViewMatches(picture_, kGrid));
-    ZoomWindow.Close();
+    Panels().ZoomWindow.Close();
   }
 }
 
@@ -426,22 +425,22 @@ TEST_F(ZoomWindowTest, ThePaletteRowPicksTheDrawingColour) {
   } cases[] = {{128, 0, 0}, {128, 7, 5}, {128, 15, 5}, {160, 9, 0}, {240, 15, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "bank base " << c.base << " swatch " << c.c);
-    ZoomWindow = TZoomWindow{};
-    ColorWindow.PaletteBase = c.base;
-    CurrentColor = static_cast<uint8_t>(c.base + 3);
+    Panels().ZoomWindow = TZoomWindow{};
+    Panels().ColorWindow.PaletteBase = c.base;
+    Base().CurrentColor = static_cast<uint8_t>(c.base + 3);
     Open();
-    Mouse.Show(false);
+    Panels().Mouse.Show(false);
     EXPECT_TRUE(FrameIs(2, WX(ZoomMarkX(3)), WY(4), WX(ZoomMarkX(3) + 6), WY(15), 15));
-    ZoomWindow.PickColor(WX(4 + 6 * c.c + c.dx));
-    Mouse.Show(false);
-    EXPECT_EQ(CurrentColor, c.base + c.c);
+    Panels().ZoomWindow.PickColor(WX(4 + 6 * c.c + c.dx));
+    Panels().Mouse.Show(false);
+    EXPECT_EQ(Base().CurrentColor, c.base + c.c);
     EXPECT_TRUE(FrameIs(2, WX(ZoomMarkX(c.c)), WY(4), WX(ZoomMarkX(c.c) + 6), WY(15), 15));
     if (c.c != 3) {
       for (int y = 5; y <= 14; ++y) EXPECT_EQ(Pixel(2, WX(ZoomMarkX(3) + (c.c < 3 ? 6 : 0)), WY(y)), kGrid);
     }
     for (int y = 5; y <= 14; ++y)
       for (int x = ZoomMarkX(c.c) + 1; x < ZoomMarkX(c.c) + 6; ++x) EXPECT_EQ(Pixel(2, WX(x), WY(y)), InBank(Art(x, y), c.base));
-    ZoomWindow.Close();
+    Panels().ZoomWindow.Close();
     ShowColourWindow(128, 128);
   }
 }
@@ -456,19 +455,19 @@ TEST_F(ZoomWindowTest, ThePaletteRowShowsTheCurrentBank) {
         SetPixel(0, ArtZoomWindow.X1 + x, ArtZoomWindow.Y1 + y, static_cast<uint8_t>(FirstPictureColor + c));
   for (uint16_t base : {128, 176, 240}) {
     SCOPED_TRACE(testing::Message() << "bank base " << base);
-    ZoomWindow = TZoomWindow{};
+    Panels().ZoomWindow = TZoomWindow{};
     ShowColourWindow(base, static_cast<uint8_t>(base + 3));
     for (bool slide : {false, true}) {
       SCOPED_TRACE(slide ? "sliding in" : "drawn at once");
       Hold(60, 30, false, false);
-      ZoomWindow.Open(slide);
-      Mouse.Show(false);
+      Panels().ZoomWindow.Open(slide);
+      Panels().Mouse.Show(false);
       for (int y = ZoomMarkY1 + 1; y < ZoomMarkY2; ++y)
         for (int x = ZoomPaletteX1; x <= ZoomPaletteX2; ++x) {
           if (x == ZoomMarkX(3) || x == ZoomMarkX(3) + 6) continue;  // the mark of colour 3
           ASSERT_EQ(Pixel(2, WX(x), WY(y)), InBank(Art(x, y), base)) << "row pixel (" << x << ", " << y << ")";
         }
-      ZoomWindow.Close();
+      Panels().ZoomWindow.Close();
     }
   }
   ShowColourWindow(128, 128);
@@ -477,7 +476,7 @@ TEST_F(ZoomWindowTest, ThePaletteRowShowsTheCurrentBank) {
 // Held on an arrow: one step at the press, a 250 ms pause, then one step a
 // frame until the view reaches the page edge.
 TEST_F(ZoomWindowTest, AHeldArrowStepsPausesThenRepeatsEachFrame) {
-  ZoomWindow.ViewX = 200;  // 4x: the last ViewX is 232
+  Panels().ZoomWindow.ViewX = 200;  // 4x: the last ViewX is 232
   struct Sample {
     uint64_t ns;
     int16_t view_x;
@@ -489,12 +488,12 @@ TEST_F(ZoomWindowTest, AHeldArrowStepsPausesThenRepeatsEachFrame) {
   for (int i = 0; i < 45; ++i)
     Frame([&samples, i](pc::Machine& m) {
       if (i == 0) m.mouse.SetButton(pc::MouseDevice::kLeft, true);
-      samples.push_back({m.now_ns(), ZoomWindow.ViewX});
+      samples.push_back({m.now_ns(), Panels().ZoomWindow.ViewX});
     });
   Left(false);
   Idle(2);
   CloseClick();
-  ZoomWindow.Run();
+  Panels().ZoomWindow.Run();
   ASSERT_EQ(samples.size(), 45u);
   // Sample 0 is taken at the retrace that presses the button, sample 1 in
   // the poll that reads it, before the step; the pause follows the step.
@@ -507,17 +506,17 @@ TEST_F(ZoomWindowTest, AHeldArrowStepsPausesThenRepeatsEachFrame) {
     EXPECT_EQ(samples[k].view_x, std::min<int>(199 + static_cast<int>(k), 232));
     EXPECT_LT(samples[k].ns - samples[k - 1].ns, 20000000u);  // one frame
   }
-  EXPECT_EQ(ZoomWindow.ViewX, 232);
-  Mouse.Show(false);
+  EXPECT_EQ(Panels().ZoomWindow.ViewX, 232);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(Changed(2, screen_).empty());
 }
 
 // An arrow step that sends the window to the other side takes the cursor
 // along: it stays on the arrow, which goes on scrolling while held.
 TEST_F(ZoomWindowTest, TheCursorJumpsWithTheWindowAndStaysOnTheArrow) {
-  ZoomWindow.Factor = 2;
-  ZoomWindow.ViewX = 104;
-  ZoomWindow.ViewY = 60;
+  Panels().ZoomWindow.Factor = 2;
+  Panels().ZoomWindow.ViewX = 104;
+  Panels().ZoomWindow.ViewY = 60;
   const TButton& b = ZoomButtons.ScrollRight;
   const int dx = b.X1 + 3, dy = b.Y1 + 2;
   Hold(static_cast<int16_t>(ZoomRightX + dx), static_cast<int16_t>(ZoomRunY + dy), false, false);
@@ -527,33 +526,33 @@ TEST_F(ZoomWindowTest, TheCursorJumpsWithTheWindowAndStaysOnTheArrow) {
   int16_t jumped_x = -1;
   bool drawn_there = false;
   Frame([&](pc::Machine&) {
-    jumped_x = Mouse.X;
-    drawn_there = Work(Mouse.X + 1, Mouse.Y) == ShapeAt(1, 0);
+    jumped_x = Panels().Mouse.X;
+    drawn_there = Work(Panels().Mouse.X + 1, Panels().Mouse.Y) == ShapeAt(1, 0);
   });
   Idle(3);
   Left(false);
   Idle(2);
   CloseClick();
-  ZoomWindow.Run();
-  EXPECT_EQ(ZoomWindow.ZoomX, ZoomLeftX);
+  Panels().ZoomWindow.Run();
+  EXPECT_EQ(Panels().ZoomWindow.ZoomX, ZoomLeftX);
   EXPECT_EQ(jumped_x, ZoomLeftX + dx);
   EXPECT_TRUE(drawn_there);
-  EXPECT_EQ(Mouse.X, ZoomLeftX + dx);
+  EXPECT_EQ(Panels().Mouse.X, ZoomLeftX + dx);
   // The step at the press (the jump), then one in each of the five polls
   // that still read the button held after the pause.
-  EXPECT_EQ(ZoomWindow.ViewX, 110);
-  EXPECT_FALSE(HighlightOn);
-  Mouse.Show(false);
+  EXPECT_EQ(Panels().ZoomWindow.ViewX, 110);
+  EXPECT_FALSE(Panels().HighlightOn);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(Changed(2, screen_).empty());
 }
 
 // A right click on the palette row opens the colour editor above the window
 // for that entry; the window stays open until a right click elsewhere.
 TEST_F(ZoomWindowTest, ARightClickOnThePaletteRowOpensTheEditor) {
-  ZoomWindow.ZoomX = ZoomLeftX;
-  ColorWindow.Hide();
-  ColorWindow.PaletteBase = 144;
-  ColorWindow.Show();
+  Panels().ZoomWindow.ZoomX = ZoomLeftX;
+  Panels().ColorWindow.Hide();
+  Panels().ColorWindow.PaletteBase = 144;
+  Panels().ColorWindow.Show();
   screen_ = Snapshot(2);
   Hold(static_cast<int16_t>(ZoomLeftX + 4 + 6 * 5 + 2), static_cast<int16_t>(ZoomRunY + 8), false, false);
   Idle(25);
@@ -568,18 +567,18 @@ TEST_F(ZoomWindowTest, ARightClickOnThePaletteRowOpensTheEditor) {
   CloseClick();  // closes the editor
   bool window_open = false;
   Idle(3);
-  Frame([&](pc::Machine&) { window_open = ZoomWindow.ZoomUnder.Pointer != nullptr && WindowAt(ZoomLeftX); });
+  Frame([&](pc::Machine&) { window_open = Panels().ZoomWindow.ZoomUnder.Pointer != nullptr && WindowAt(ZoomLeftX); });
   MoveTo(100, 20);
   Idle(1);
   CloseClick();
-  ZoomWindow.Run();
+  Panels().ZoomWindow.Run();
   EXPECT_TRUE(editor_shown);
-  EXPECT_EQ(ColorEdit.EditX, ZoomLeftX);
-  EXPECT_EQ(ColorEdit.EditY, ZoomRunY - 36);
-  EXPECT_EQ(ColorEdit.EditIndex, 144 + 5);
+  EXPECT_EQ(Panels().ColorEdit.EditX, ZoomLeftX);
+  EXPECT_EQ(Panels().ColorEdit.EditY, ZoomRunY - 36);
+  EXPECT_EQ(Panels().ColorEdit.EditIndex, 144 + 5);
   EXPECT_TRUE(window_open);
-  EXPECT_EQ(ZoomWindow.ZoomUnder.Pointer, nullptr);
-  Mouse.Show(false);
+  EXPECT_EQ(Panels().ZoomWindow.ZoomUnder.Pointer, nullptr);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(Changed(2, screen_).empty());
 }
 
@@ -596,8 +595,8 @@ TEST_F(ZoomWindowTest, AClickOutsideTheWindowSwitchesFollowMode) {
   Idle(1);
   int16_t followed_x = -1, followed_y = -1;
   Frame([&](pc::Machine&) {
-    followed_x = ZoomWindow.ViewX;
-    followed_y = ZoomWindow.ViewY;
+    followed_x = Panels().ZoomWindow.ViewX;
+    followed_y = Panels().ZoomWindow.ViewY;
   });
   Left(true);
   Idle(1);
@@ -606,12 +605,12 @@ TEST_F(ZoomWindowTest, AClickOutsideTheWindowSwitchesFollowMode) {
   MoveTo(90, 50);
   Idle(2);
   CloseClick();
-  ZoomWindow.Run();
+  Panels().ZoomWindow.Run();
   EXPECT_EQ(followed_x, 40);
   EXPECT_EQ(followed_y, 30);
-  EXPECT_EQ(ZoomWindow.ViewX, 40);
-  EXPECT_EQ(ZoomWindow.ViewY, 30);
-  Mouse.Show(false);
+  EXPECT_EQ(Panels().ZoomWindow.ViewX, 40);
+  EXPECT_EQ(Panels().ZoomWindow.ViewY, 30);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(Changed(2, screen_).empty());
 }
 
@@ -628,47 +627,47 @@ TEST_F(ZoomWindowTest, TheWindowSlidesUpFromTheBottomEdge) {
     return 256;
   };
   for (int k = 0; k < 21; ++k) Frame([&](pc::Machine&) { tops.push_back(top_line()); });
-  ZoomWindow.Open(true);
+  Panels().ZoomWindow.Open(true);
   // The copies come after the retraces: at the k-th the window's top line
   // stands at ZoomY + 8 (20 - k).
   ASSERT_GE(tops.size(), 20u);
   EXPECT_EQ(tops[0], 256);
   for (int k = 1; k < 20; ++k) EXPECT_EQ(tops[k], ZoomRunY + 8 * (20 - k)) << k;
   EXPECT_EQ(host_.frames.size(), 1u);  // 20 retraces
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(WindowAt(ZoomRightX));
-  ZoomWindow.Close();
+  Panels().ZoomWindow.Close();
 }
 
 // Factor, grid, view and side are kept from one opening to the next, and the
 // stored factor chooses the renderer before anything is drawn.
 TEST_F(ZoomWindowTest, SettingsSurviveFromOneOpeningToTheNext) {
   Open();
-  ZoomWindow.SetFactor(8);
-  ZoomWindow.ToggleGrid();
-  ZoomWindow.SetView(200, 150);  // under the window: it parks at the left
-  ZoomWindow.Close();
-  ZoomWindow.Renderer = nullptr;
+  Panels().ZoomWindow.SetFactor(8);
+  Panels().ZoomWindow.ToggleGrid();
+  Panels().ZoomWindow.SetView(200, 150);  // under the window: it parks at the left
+  Panels().ZoomWindow.Close();
+  Panels().ZoomWindow.Renderer = nullptr;
   Open();
-  EXPECT_EQ(ZoomWindow.Factor, 8);
-  EXPECT_EQ(ZoomWindow.Grid, 0);
-  EXPECT_EQ(ZoomWindow.ViewX, 200);
-  EXPECT_EQ(ZoomWindow.ViewY, 150);
-  EXPECT_EQ(ZoomWindow.ZoomX, ZoomLeftX);
-  EXPECT_EQ(ZoomWindow.Renderer, RenderZoom8);
-  Mouse.Show(false);
+  EXPECT_EQ(Panels().ZoomWindow.Factor, 8);
+  EXPECT_EQ(Panels().ZoomWindow.Grid, 0);
+  EXPECT_EQ(Panels().ZoomWindow.ViewX, 200);
+  EXPECT_EQ(Panels().ZoomWindow.ViewY, 150);
+  EXPECT_EQ(Panels().ZoomWindow.ZoomX, ZoomLeftX);
+  EXPECT_EQ(Panels().ZoomWindow.Renderer, RenderZoom8);
+  Panels().Mouse.Show(false);
   EXPECT_TRUE(ViewMatches(picture_, kGrid));
-  ZoomWindow.Close();
+  Panels().ZoomWindow.Close();
 }
 
 // A whole session: pixels painted at two factors, the grid switched, an
 // arrow, follow mode; closed, the picture differs only in those pixels.
 TEST_F(ZoomWindowTest, AfterClosingOnlyThePaintedPixelsRemain) {
-  ZoomWindow.ViewX = 60;  // clear of the colour window, which covers what it is shown over
-  ZoomWindow.ViewY = 30;
-  ColorWindow.Hide();
-  CurrentColor = 140;
-  ColorWindow.Show();
+  Panels().ZoomWindow.ViewX = 60;  // clear of the colour window, which covers what it is shown over
+  Panels().ZoomWindow.ViewY = 30;
+  Panels().ColorWindow.Hide();
+  Base().CurrentColor = 140;
+  Panels().ColorWindow.Show();
   screen_ = Snapshot(2);
   auto click = [this](int x, int y) {
     MoveTo(WX(x), WY(y));
@@ -690,14 +689,14 @@ TEST_F(ZoomWindowTest, AfterClosingOnlyThePaintedPixelsRemain) {
   click(4 + 16 * 0 + 15, 20 + 16 * 0 + 15);  // (60, 32), the last pixel of a cell without grid
   click(ZoomButtons.Zoom2Button.X1 + 2, ZoomButtons.Zoom2Button.Y1 + 2);
   CloseClick();
-  ZoomWindow.Run();
-  Mouse.Show(false);
+  Panels().ZoomWindow.Run();
+  Panels().Mouse.Show(false);
   const std::set<Point> painted{{62, 33}, {65, 31}, {60, 32}};
   EXPECT_EQ(Changed(2, screen_), painted);
   for (const Point& p : painted) EXPECT_EQ(Pixel(2, p.first, p.second), 140);
-  EXPECT_EQ(ZoomWindow.Factor, 2);
-  EXPECT_EQ(ZoomWindow.Grid, 0);
-  EXPECT_EQ(ZoomWindow.ViewY, 32);
+  EXPECT_EQ(Panels().ZoomWindow.Factor, 2);
+  EXPECT_EQ(Panels().ZoomWindow.Grid, 0);
+  EXPECT_EQ(Panels().ZoomWindow.ViewY, 32);
 }
 
 }  // namespace

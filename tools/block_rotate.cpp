@@ -2,15 +2,16 @@
 
 #include <cstdlib>
 
+#include "base/log.h"
 #include "display/artwork.h"
 #include "display/pages.h"
 #include "drawing/primitives.h"
-#include "tools/rubber_band.h"
 #include "panels/cursor.h"
-#include "base/log.h"
+#include "panels/panel_state.h"
 #include "tools/block_size.h"
+#include "tools/rubber_band.h"
+#include "tools/tool_state.h"
 
-TRotatePanel RotatePanel;
 
 namespace {
 
@@ -25,7 +26,7 @@ void DrawRotatePart() {
   if (!box.Accepted) return;
   int16_t x1 = box.X1, y1 = box.Y1, x2 = box.X2, y2 = box.Y2;
   CheckBlockSize(x1, y1, x2, y2);
-  RotatePanel.Run(x1, y1, x2, y2);
+  Tools().RotatePanel.Run(x1, y1, x2, y2);
 }
 
 void TRotatePanel::Run(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -46,16 +47,16 @@ void TRotatePanel::Run(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   else
     AllocBlock(0, 0, 0, h, BlockEdge);
 
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   CopyPage(2, 3);
   SelectPage(3);
   Show();
   do {
     CopyPage(3, 2);
-    Mouse.WaitEvent(true, true);
+    Panels().Mouse.WaitEvent(true, true);
     // The cursor's redraw puts the clip back; the panel keeps it lifted.
     ClipToPicture(false);
-    if (Mouse.LeftButton) {
+    if (Panels().Mouse.LeftButton) {
       if (ButtonHit(X, Y, ArrowUp)) RotateUp(x1, y1, x2, y2);
       if (ButtonHit(X, Y, ArrowDown)) RotateDown(x1, y1, x2, y2);
       if (ButtonHit(X, Y, ArrowRight)) RotateRight(x1, y1, x2, y2);
@@ -63,39 +64,39 @@ void TRotatePanel::Run(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
       ClipToPicture(false);
     }
     ButtonRelease();
-  } while (!Mouse.RightButton);
+  } while (!Panels().Mouse.RightButton);
 
   // The cursor leaves page 3 before the page is shown for the last time, so
   // that the picture it saved does not carry a piece of the panel back.
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   SelectPage(2);
   CopyPage(3, 2);
   PutBlockOpaque(X, Y, ArrowUnder.Pointer);
   // A highlight still on went with the panel; no later erase may draw it
   // into the picture.
-  HighlightOn = false;
+  Panels().HighlightOn = false;
   ClipToPicture(true);
   FreeBlock(BlockEdge);
   FreeBlock(BlockBody);
   FreeBlock(ArrowUnder);
   FreeBlock(ArrowArt);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
 }
 
 void TRotatePanel::Show() {
   GetBlock(X, Y, static_cast<int16_t>(X + RotatePanelWidth - 1), static_cast<int16_t>(Y + RotatePanelHeight - 1),
            ArrowUnder.Pointer);
   PutBlock(X, Y, ArrowArt.Pointer);
-  if (HighlightOn)
-    FrameBox(static_cast<int16_t>(HighlightRect[0] - 1), static_cast<int16_t>(HighlightRect[1] - 1),
-             static_cast<int16_t>(HighlightRect[2] + 1), static_cast<int16_t>(HighlightRect[3] + 1), HighlightColor,
+  if (Panels().HighlightOn)
+    FrameBox(static_cast<int16_t>(Panels().HighlightRect[0] - 1), static_cast<int16_t>(Panels().HighlightRect[1] - 1),
+             static_cast<int16_t>(Panels().HighlightRect[2] + 1), static_cast<int16_t>(Panels().HighlightRect[3] + 1), HighlightColor,
              ModeSet);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
 }
 
 void TRotatePanel::Shift(const int16_t body[4], const int16_t edge[4], int16_t bodyX, int16_t bodyY,
                          int16_t edgeX, int16_t edgeY) {
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   // A rectangle under the panel rotates the picture, not the panel.
   PutBlockOpaque(X, Y, ArrowUnder.Pointer);
   GetBlock(body[0], body[1], body[2], body[3], BlockBody.Pointer);

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "display/blocks.h"
-#include "tools/rotate_layout.h"
 #include "panels/buttons.h"
+#include "tools/rotate_layout.h"
 
 class TRotatePanel {
  public:
@@ -42,7 +42,6 @@ class TRotatePanel {
              int16_t edgeY);
 };
 
-extern TRotatePanel RotatePanel;
 
 // Tool 7: a rectangle chosen with the rubber box, then the panel.
 void DrawRotatePart();

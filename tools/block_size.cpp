@@ -1,7 +1,8 @@
 #include "tools/block_size.h"
 
-#include "display/blocks.h"
 #include "base/log.h"
+#include "base/state.h"
+#include "display/blocks.h"
 
 bool CheckBlockSize(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
   if (BlockBytes(x1, y1, x2, y2) <= MaxBlockBytes) return false;
@@ -12,6 +13,6 @@ bool CheckBlockSize(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
   else if (x2 < x1)
     ++x2;
   DebugLog("error", "requested memorychunk to large", true);
-  ++NonFatalErrors;
+  ++Base().NonFatalErrors;
   return true;
 }

@@ -5,15 +5,17 @@
 #include <utility>
 
 #include "display/blocks.h"
-#include "display/vga_ports.h"
-#include "panels/menu.h"
+#include "display/display_state.h"
 #include "display/pages.h"
+#include "display/vga_ports.h"
 #include "drawing/primitives.h"
-#include "tools/rubber_band.h"
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
+#include "panels/menu.h"
+#include "panels/panel_state.h"
 #include "platform/bus.h"
 #include "tools/block_size.h"
+#include "tools/rubber_band.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ constexpr int32_t Fraction = 65536;  // 16.16 fixed point
 
 // Byte address in the window of pixel (x, y) of the work page; a column
 // past 255 runs on into the next line, as the planar addresses do.
-int32_t Address(int32_t x, int32_t y) { return PageOffset + y * 64 + (x >> 2); }
+int32_t Address(int32_t x, int32_t y) { return Display().PageOffset + y * 64 + (x >> 2); }
 bool InWindow(int32_t a) { return a >= 0 && a < 0x10000; }
 
 // Selects the plane of page column x for the writes that follow.
@@ -109,8 +111,8 @@ void ResizeTool() {
   CheckBlockSize(x1, y1, x2, y2);
   const int16_t w = static_cast<int16_t>(x2 - x1 + 1);
   const int16_t h = static_cast<int16_t>(y2 - y1 + 1);
-  CoordWindow.Hide();
-  Mouse.Show(false);
+  Panels().CoordWindow.Hide();
+  Panels().Mouse.Show(false);
 
   BlockHandle source;
   AllocBlock(x1, y1, x2, y2, source);
@@ -120,14 +122,14 @@ void ResizeTool() {
   // The captured rectangle stays marked until the anchor is clicked.
   MarkUntilClick(x1, y1, x2, y2);
 
-  if (Mouse.RightButton) {
+  if (Panels().Mouse.RightButton) {
     FreeBlock(source);
-    Mouse.WaitButtons(false, false);
-    Mouse.Show(true);
+    Panels().Mouse.WaitButtons(false, false);
+    Panels().Mouse.Show(true);
     return;
   }
 
-  const int16_t ax = Mouse.X, ay = Mouse.Y;
+  const int16_t ax = Panels().Mouse.X, ay = Panels().Mouse.Y;
   int16_t cx = ax, cy = ay;
   BlockHandle background;
   // Where the page under the last scaled copy goes back: the top-left of the
@@ -142,48 +144,48 @@ void ResizeTool() {
   // for page 2 than for page 3.
   CopyPage(2, 3);
   SelectPage(3);
-  Mouse.Show(true);
+  Panels().Mouse.Show(true);
   CopyPage(3, 2);
-  Mouse.WaitButtons(false, false);
-  CoordWindow.StartX = ax;
-  CoordWindow.StartY = ay;
+  Panels().Mouse.WaitButtons(false, false);
+  Panels().CoordWindow.StartX = ax;
+  Panels().CoordWindow.StartY = ay;
   do {
-    Mouse.WaitEvent(true, true);
-    CoordWindow.Hide();
-    Mouse.Show(false);
+    Panels().Mouse.WaitEvent(true, true);
+    Panels().CoordWindow.Hide();
+    Panels().Mouse.Show(false);
     restore();
-    cx = Mouse.X;
-    cy = Mouse.Y;
-    CoordWindow.DistX = static_cast<int16_t>(std::abs(cx - ax));
-    CoordWindow.DistY = static_cast<int16_t>(std::abs(cy - ay));
+    cx = Panels().Mouse.X;
+    cy = Panels().Mouse.Y;
+    Panels().CoordWindow.DistX = static_cast<int16_t>(std::abs(cx - ax));
+    Panels().CoordWindow.DistY = static_cast<int16_t>(std::abs(cy - ay));
     FreeBlock(background);
     int16_t bx = ax, by = ay;
     CheckBlockSize(bx, by, cx, cy);
     AllocBlock(ax, ay, cx, cy, background);
     GetBlock(ax, ay, cx, cy, background.Pointer);
-    if (TransparentCopy)
+    if (Panels().TransparentCopy)
       StretchBlockLow(ax, ay, cx, cy, w, h, raw);
     else
       StretchBlock(ax, ay, cx, cy, w, h, raw);
-    Mouse.Show(true);
-    CoordWindow.Show();
-    CoordWindow.Refresh();
-    if (CoordWindow.CursorOver) CoordWindow.Jump();
+    Panels().Mouse.Show(true);
+    Panels().CoordWindow.Show();
+    Panels().CoordWindow.Refresh();
+    if (Panels().CoordWindow.CursorOver) Panels().CoordWindow.Jump();
     CopyPage(3, 2);
-  } while (!Mouse.LeftButton && !Mouse.RightButton);
+  } while (!Panels().Mouse.LeftButton && !Panels().Mouse.RightButton);
 
-  Mouse.Show(false);
+  Panels().Mouse.Show(false);
   CopyPage(3, 2);
   SelectPage(2);
-  if (Mouse.RightButton) {
+  if (Panels().Mouse.RightButton) {
     // The window shown over the copy must not keep a piece of it to put
     // back later.
-    CoordWindow.Hide();
+    Panels().CoordWindow.Hide();
     restore();
-    CoordWindow.Show();
+    Panels().CoordWindow.Show();
   }
   FreeBlock(background);
   FreeBlock(source);
-  Mouse.WaitButtons(false, false);
-  Mouse.Show(true);
+  Panels().Mouse.WaitButtons(false, false);
+  Panels().Mouse.Show(true);
 }

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 // Side of the square in which the spray places its dots; fixed.
-extern uint16_t SpraySize;
 
 void FreehandTool();
 void LineTool();

@@ -1,3 +1,0 @@
-#include "display/art_blocks.h"
-
-BlockHandle RadioOn, RadioOff, CursorShape;
