@@ -321,8 +321,11 @@ TEST_F(MenuTest, SliderKeepsUpdatingWhileHeld) {
 TEST_F(MenuTest, RadioButtonsSetTheirSetting) {
   struct Case {
     int icon;
-    bool* setting;
-  } cases[] = {{1, &Panels().RepeatLines}, {4, &Panels().TransparentCopy}, {9, &Panels().FillChoice}, {2, &Panels().FilledBox}};
+    bool PanelState::*setting;  // in the state of each boot
+  } cases[] = {{1, &PanelState::RepeatLines},
+               {4, &PanelState::TransparentCopy},
+               {9, &PanelState::FillChoice},
+               {2, &PanelState::FilledBox}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.icon);
     Boot(64);
@@ -331,7 +334,7 @@ TEST_F(MenuTest, RadioButtonsSetTheirSetting) {
     PlaceCursor(9, 290);
     Click(MouseDevice::kLeft);
     Frame([&](pc::Machine&) {
-      EXPECT_FALSE(*c.setting);
+      EXPECT_FALSE(Panels().*c.setting);
       Panels().Mouse.Show(false);
       EXPECT_EQ(MarkAt(1), kRadioOnValue);
       EXPECT_EQ(MarkAt(0), kRadioOffValue);
@@ -342,7 +345,7 @@ TEST_F(MenuTest, RadioButtonsSetTheirSetting) {
     Click(MouseDevice::kLeft);
     Button(MouseDevice::kRight, true);
     EXPECT_EQ(Run(OptionPanel), kReturned);
-    EXPECT_TRUE(*c.setting);
+    EXPECT_TRUE(Panels().*c.setting);
     Panels().Mouse.Show(false);
     EXPECT_EQ(MarkAt(0), kRadioOnValue);
     EXPECT_EQ(MarkAt(1), kRadioOffValue);
