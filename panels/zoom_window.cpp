@@ -250,8 +250,11 @@ void TZoomWindow::SetView(int16_t x, int16_t y) {
     if (ZoomX + kRight >= ViewX) ZoomX = RightX;
     if (ZoomX - ViewW < ViewX) ZoomX = LeftX;
     if (ZoomX != old) {
-      // Every byte goes back: the picture may hold pixel value 0.
+      // Every byte goes back: the picture may hold pixel value 0. A highlight
+      // frame went with the old place; erased later, it would be drawn into
+      // the picture there.
       PutBlockOpaque(old, ZoomY, ZoomUnder.Pointer);
+      Panels().HighlightOn = false;
       Draw(false);
       Panels().Mouse.Show(false);
     }
@@ -266,12 +269,10 @@ void TZoomWindow::Scroll(int16_t x, int16_t y) {
   SetView(x, y);
   if (Panels().Mouse.X - ZoomX != d) {
     // The cursor goes with the window and stays on the same button. It is
-    // drawn there at once, snapped as a poll would snap it; the highlight
-    // went away with the old place of the window.
+    // drawn there at once, snapped as a poll would snap it.
     Panels().Mouse.Show(false);
     Panels().Mouse.RawX = static_cast<int16_t>(ZoomX + d);
     Panels().Mouse.X = static_cast<int16_t>((Panels().Mouse.RawX / (Panels().GridX + 1)) * (Panels().GridX + 1));
-    Panels().HighlightOn = false;
   }
   if (Panels().Mouse.ButtonsChanged) pc::dos::Delay(kRepeatDelayMs);
   Panels().Mouse.Show(true);
@@ -354,6 +355,9 @@ void TZoomWindow::Close() {
   XorFrame();
   PutBlockOpaque(ZoomX, ZoomY, ZoomUnder.Pointer);
   FreeBlock(ZoomUnder);
+  // A highlight still on (a right click while a button was held) went with
+  // the window; no later erase may draw it into the picture.
+  Panels().HighlightOn = false;
   Panels().Mouse.Show(true);
   Panels().ColorWindow.Show();
 }

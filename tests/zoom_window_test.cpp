@@ -699,5 +699,50 @@ TEST_F(ZoomWindowTest, AfterClosingOnlyThePaintedPixelsRemain) {
   EXPECT_EQ(Panels().ZoomWindow.ViewY, 32);
 }
 
+// A highlight frame left on after the window moved away or closed was erased
+// later in colour 66 at its old place, on the picture.
+TEST_F(ZoomWindowTest, NoHighlightOutlivesThePlaceOfTheWindow) {
+  const TButton& zoom2 = ZoomButtons.Zoom2Button;
+  struct Case {
+    const char* what;
+    uint8_t factor;
+    int16_t view_x, view_y;
+    bool right_while_held;  // close with the left button still on the button
+  } cases[] = {
+      {"x2 at 16x moves the window to the other side", 16, 140, 150, false},
+      {"a right click while a zoom button is held", 4, 20, 20, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Panels().ZoomWindow = TZoomWindow{};
+    Panels().ZoomWindow.Factor = c.factor;
+    Panels().ZoomWindow.ViewX = c.view_x;
+    Panels().ZoomWindow.ViewY = c.view_y;
+    Panels().ZoomWindow.ZoomX = ZoomRightX;
+    const int16_t bx = static_cast<int16_t>(ZoomRightX + zoom2.X1 + 2), by = static_cast<int16_t>(ZoomRunY + zoom2.Y1 + 2);
+    Hold(bx, by, false, false);
+    Idle(25);
+    Left(true);
+    Idle(3);
+    if (c.right_while_held) {
+      CloseClick();
+      Idle(1);
+      Left(false);
+    } else {
+      Left(false);
+      Idle(2);
+      CloseClick();
+    }
+    Panels().ZoomWindow.Run();
+    EXPECT_FALSE(Panels().HighlightOn);
+    // The next button released anywhere erases no frame.
+    Idle(2);
+    ButtonRelease();
+    Panels().Mouse.Show(false);
+    EXPECT_TRUE(Changed(2, screen_).empty());
+    Panels().Mouse.Show(true);
+  }
+}
+
 }  // namespace
 }  // namespace cursor_test
