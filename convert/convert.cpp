@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "convert/dither_palette.h"
 #include "convert/msx_color.h"
 
 namespace conv {
@@ -35,8 +36,14 @@ MsxPicture ConvertRgb(const RgbImage& image, const ConvertOptions& options, RgbI
   const int lines = options.lines == 256 ? 256 : 212;
   RgbImage screen = FitToScreen(image, lines, options.fit, options.aspect);
   MsxPicture picture(lines);
-  picture.palette = ChoosePalette(screen, options.palette, options.locked);
-  picture.pixels = MapToPalette(screen, picture.palette, options.dither, options.strength);
+  if (options.dither == DitherMethod::kFloydSteinberg && options.strength > 0) {
+    DitheredPicture dithered = DitherWithBestPalette(screen, options.palette, options.locked, options.strength);
+    picture.palette = dithered.palette;
+    picture.pixels = std::move(dithered.pixels);
+  } else {
+    picture.palette = ChoosePalette(screen, options.palette, options.locked);
+    picture.pixels = MapToPalette(screen, picture.palette, options.dither, options.strength);
+  }
   if (shaped != nullptr) *shaped = std::move(screen);
   return picture;
 }

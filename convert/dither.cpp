@@ -13,9 +13,16 @@ namespace conv {
 
 namespace {
 
+// The least bound of the error carried into a pixel (see FloydSteinberg).
+constexpr float kLeastHeld = 0.15f;
+
 struct Entries {
   std::array<Lab, 16> lab;
   std::array<std::array<float, 3>, 16> linear;
+
+  // The error carried into a pixel is held within this much of a
+  // component (see FloydSteinberg).
+  float most_carried = 0;
 
   explicit Entries(const MsxPalette& palette) {
     for (int i = 0; i < 16; ++i) {
@@ -23,6 +30,23 @@ struct Entries {
       lab[i] = SrgbToOklab(rgb.data());
       for (int c = 0; c < 3; ++c) linear[i][c] = SrgbToLinear(rgb[c]);
     }
+    // The palette's typical spacing: the median over the entries of the
+    // largest component step to the nearest other colour, in linear light.
+    std::array<float, 16> nearest{};
+    for (int i = 0; i < 16; ++i) {
+      float best = 0;
+      float best_d = std::numeric_limits<float>::max();
+      for (int j = 0; j < 16; ++j) {
+        const float d = DistanceSquared(lab[i], lab[j]);
+        if (d <= 0 || d >= best_d) continue;
+        best_d = d;
+        best = 0;
+        for (int c = 0; c < 3; ++c) best = std::max(best, std::abs(linear[i][c] - linear[j][c]));
+      }
+      nearest[i] = best;
+    }
+    std::sort(nearest.begin(), nearest.end());
+    most_carried = std::max(kLeastHeld, nearest[8]);
   }
 
   // The lowest-numbered of the nearest entries.
@@ -49,11 +73,11 @@ struct Entries {
 // instead of taking on the noise of the error carried into it.
 constexpr float kAtAnEntry = 0.015f;
 
-// The entry the pixel already is, or -1.
-int EntryAt(const uint8_t* p, const Entries& entries) {
+// The entry the pixel already is (within `within`), or -1.
+int EntryAt(const uint8_t* p, const Entries& entries, float within = kAtAnEntry) {
   float d;
   const uint8_t e = entries.Nearest(SrgbToOklab(p), d);
-  return d <= kAtAnEntry * kAtAnEntry ? e : -1;
+  return d <= within * within ? e : -1;
 }
 
 std::vector<uint8_t> Plain(const RgbImage& image, const Entries& entries) {
@@ -65,27 +89,14 @@ std::vector<uint8_t> Plain(const RgbImage& image, const Entries& entries) {
   return out;
 }
 
-// How much of a pixel's error is carried on: all of it in smooth areas,
-// less where the picture's own detail is fine (the largest step of a
-// component to a neighbour is large), since there the texture hides the
-// palette's steps and carried error would only bury it in noise. On the
-// pictures of bench/convert_compare.py this lowers the error of photos,
-// drawings and textures by 5 to 20 % and leaves gradients as they were.
-float TextureWeight(const RgbImage& image, int x, int y) {
-  constexpr float kSmooth = 0.05f;  // a step of 5 % halves the error carried
-  const uint8_t* p = image.At(x, y);
-  int step = 0;
-  const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
-  for (int n = 0; n < 4; ++n) {
-    if (nx[n] < 0 || nx[n] >= image.width || ny[n] < 0 || ny[n] >= image.height) continue;
-    const uint8_t* q = image.At(nx[n], ny[n]);
-    for (int c = 0; c < 3; ++c) step = std::max(step, std::abs(p[c] - q[c]));
-  }
-  const float t = step / 255.0f / kSmooth;
-  return 1.0f / (1.0f + t * t);
-}
+// The error carried into a pixel is held within the palette's typical
+// spacing, at least 0.15 of a component's range: where the palette cannot
+// follow the picture (a colour far outside its entries) unbounded error
+// would pile up and burst out as streaks far from where it arose.
 
-std::vector<uint8_t> FloydSteinberg(const RgbImage& image, const Entries& entries, float strength) {
+std::vector<uint8_t> FloydSteinberg(const RgbImage& image, const Entries& entries, float strength,
+                                    bool flat_near_entries) {
+  const float within = flat_near_entries ? kAtAnEntry : 0.0f;
   const int w = image.width, h = image.height;
   std::vector<uint8_t> out(static_cast<size_t>(w) * h);
   // Errors carried into this row and the next, with a column of margin on
@@ -98,19 +109,21 @@ std::vector<uint8_t> FloydSteinberg(const RgbImage& image, const Entries& entrie
     for (int k = 0; k < w; ++k) {
       const int x = rtl ? w - 1 - k : k;
       const uint8_t* p = image.At(x, y);
-      const int at = EntryAt(p, entries);
+      const int at = EntryAt(p, entries, within);
       if (at >= 0) {
         // Taken as it is; the error carried here goes no further.
         out[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(at);
         continue;
       }
       float v[3];
-      for (int c = 0; c < 3; ++c) v[c] = std::clamp(SrgbToLinear(p[c]) + cur[x + 1][c], 0.0f, 1.0f);
+      for (int c = 0; c < 3; ++c) {
+        const float carried = std::clamp(cur[x + 1][c], -entries.most_carried, entries.most_carried);
+        v[c] = std::clamp(SrgbToLinear(p[c]) + carried, 0.0f, 1.0f);
+      }
       const uint8_t e = entries.Nearest(LinearToOklab(v[0], v[1], v[2]));
       out[static_cast<size_t>(y) * w + x] = e;
-      const float carried = strength * TextureWeight(image, x, y);
       for (int c = 0; c < 3; ++c) {
-        const float err = (v[c] - entries.linear[e][c]) * carried;
+        const float err = (v[c] - entries.linear[e][c]) * strength;
         cur[x + 1 + step][c] += err * (7.0f / 16);
         next[x + 1 - step][c] += err * (3.0f / 16);
         next[x + 1][c] += err * (5.0f / 16);
@@ -173,13 +186,21 @@ std::vector<uint8_t> MapToPalette(const RgbImage& image, const MsxPalette& palet
   if (strength == 0 || image.width <= 0 || image.height <= 0) method = DitherMethod::kNone;
   switch (method) {
     case DitherMethod::kFloydSteinberg:
-      return FloydSteinberg(image, entries, strength);
+      return FloydSteinberg(image, entries, strength, true);
     case DitherMethod::kOrdered:
       return Ordered(image, palette, entries, strength);
     case DitherMethod::kNone:
       break;
   }
   return Plain(image, entries);
+}
+
+std::vector<uint8_t> DitherFloydSteinberg(const RgbImage& image, const MsxPalette& palette, float strength,
+                                          bool flat_near_entries) {
+  const Entries entries(palette);
+  strength = std::clamp(strength, 0.0f, 1.0f);
+  if (strength == 0 || image.width <= 0 || image.height <= 0) return Plain(image, entries);
+  return FloydSteinberg(image, entries, strength, flat_near_entries);
 }
 
 }  // namespace conv

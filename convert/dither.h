@@ -13,9 +13,16 @@ enum class DitherMethod { kNone, kFloydSteinberg, kOrdered };
 // the entry nearest in OKLab. Floyd-Steinberg spreads each pixel's error,
 // in linear light (so a dithered area keeps its light) and times `strength`
 // (0..1), to the pixels not yet taken (serpentine, so no drift to one
-// side), less of it in finely textured areas; ordered dithering adds an 8 x 8
-// Bayer threshold of `strength` times the palette's typical spacing.
+// side), the error carried into a pixel bounded; ordered dithering adds an
+// 8 x 8 Bayer threshold of `strength` times the palette's typical spacing.
+// Both leave a pixel within 1.5 (OKLab x 100) of an entry as that entry.
 std::vector<uint8_t> MapToPalette(const RgbImage& image, const MsxPalette& palette, DitherMethod method,
                                   float strength);
+
+// Floyd-Steinberg as MapToPalette gives it, or, without
+// `flat_near_entries`, leaving alone only pixels exactly at an entry (more
+// of the picture dithered, more dots on areas near an entry).
+std::vector<uint8_t> DitherFloydSteinberg(const RgbImage& image, const MsxPalette& palette, float strength,
+                                          bool flat_near_entries);
 
 }  // namespace conv

@@ -206,7 +206,7 @@ MsxColor NearestGridColor(const uint8_t rgb[3]) {
   return best;
 }
 
-MsxPalette ChoosePalette(const RgbImage& image, const MsxPalette& start, const LockMask& locked) {
+MsxPalette ChoosePalette(const RgbImage& image, const MsxPalette& start, const LockMask& locked, bool exact_fit) {
   MsxPalette palette = start;
   std::vector<int> free_slots;
   std::vector<bool> taken(kGridColors, false);
@@ -221,7 +221,7 @@ MsxPalette ChoosePalette(const RgbImage& image, const MsxPalette& start, const L
 
   // The picture's colours on the grid, in order of first appearance: when
   // they fit, they are the answer.
-  {
+  if (exact_fit) {
     std::vector<int> needed;
     std::vector<bool> seen(kGridColors, false);
     const size_t n = static_cast<size_t>(image.width) * image.height;

@@ -19,8 +19,11 @@ using LockMask = std::array<bool, 16>;
 // put on its nearest grid colour, fit into the free entries, those are the
 // entries (in order of first appearance) and the picture comes back with no
 // more error than the grid forces; free entries the picture does not need
-// keep their colour from `start`.
-MsxPalette ChoosePalette(const RgbImage& image, const MsxPalette& start, const LockMask& locked);
+// keep their colour from `start`. Without `exact_fit` every free entry is
+// chosen by the search below even for a picture whose colours fit (for
+// dithering, which can use the entries between them).
+MsxPalette ChoosePalette(const RgbImage& image, const MsxPalette& start, const LockMask& locked,
+                         bool exact_fit = true);
 
 // The grid colour nearest `rgb` in OKLab.
 MsxColor NearestGridColor(const uint8_t rgb[3]);
