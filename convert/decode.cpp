@@ -20,6 +20,7 @@
 
 #include "convert/msx_color.h"
 #include "convert/palette_choice.h"
+#include "display/palette.h"
 #include "formats/bmp_image.h"
 #include "formats/pcx_image.h"
 #include "formats/screen5.h"
@@ -520,12 +521,11 @@ bool PassesHeaderCheck(FileKind kind, const uint8_t* data, size_t size, std::str
 MsxColor ColorOfEntry(const uint8_t entry[2]) {
   uint8_t r, g, b;
   DecodePaletteEntry(entry, r, g, b);
-  return MsxColor{static_cast<uint8_t>(r / 9), static_cast<uint8_t>(g / 9), static_cast<uint8_t>(b / 9)};
+  return MsxColor{DacToLevel(r), DacToLevel(g), DacToLevel(b)};
 }
 
 void EntryOfColor(MsxColor c, uint8_t entry[2]) {
-  EncodePaletteEntry(static_cast<uint8_t>(c.r * 9), static_cast<uint8_t>(c.g * 9), static_cast<uint8_t>(c.b * 9),
-                     entry);
+  EncodePaletteEntry(LevelToDac(c.r), LevelToDac(c.g), LevelToDac(c.b), entry);
 }
 
 FileKind KindOfPath(const std::string& path) {

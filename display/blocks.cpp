@@ -30,8 +30,6 @@ BlockPrefix* PrefixOf(const ImageBlock* block) {
                                         sizeof(BlockPrefix));
 }
 
-void MapMask(uint8_t planes) { pc::OutW(SequencerPort, static_cast<uint16_t>(MapMaskIndex | planes << 8)); }
-void ReadMap(uint8_t plane) { pc::OutW(GraphicsPort, static_cast<uint16_t>(ReadMapIndex | plane << 8)); }
 
 // Byte address of pixel (x, y) of the work page in the window; lines from
 // 256 on reach the following pages. May lie outside the window.
@@ -53,7 +51,7 @@ void WriteColumns(const uint8_t* source, int32_t stride, int32_t columns, int32_
                   uint8_t plane, uint8_t opaque) {
   pc::Out(SequencerPort, MapMaskIndex);
   for (int32_t c = 0; c < columns; ++c) {
-    pc::Out(SequencerPort + 1, static_cast<uint8_t>(1 << plane));
+    pc::Out(SequencerData, static_cast<uint8_t>(1 << plane));
     for (int32_t r = 0; r < lines; ++r) {
       const uint8_t b = source[r];
       const int32_t a = address + r * 64;

@@ -1,10 +1,9 @@
 #include "display/crtc.h"
 
+#include "display/vga_ports.h"
 #include "platform/bus.h"
 
 namespace {
-constexpr uint16_t CrtcPort = 0x3D4;
-constexpr uint16_t InputStatusPort = 0x3DA;
 constexpr uint8_t VerticalRetrace = 0x08;
 
 // Read-modify-write of one CRTC register, changing only the bits of mask.

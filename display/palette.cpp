@@ -1,11 +1,9 @@
 #include "display/palette.h"
 
+#include "display/vga_ports.h"
 #include "platform/bus.h"
 
 namespace {
-constexpr uint16_t DacReadIndex = 0x3C7;
-constexpr uint16_t DacWriteIndex = 0x3C8;
-constexpr uint16_t DacData = 0x3C9;
 }  // namespace
 
 // The DAC steps its index by itself after every third component; the block

@@ -15,8 +15,6 @@ constexpr int16_t PicturePage = 2;
 // Page 2's first byte in the window of its position (pages 0..3 share one).
 constexpr uint16_t PictureOffset = PicturePage * PicturePlaneBytes;
 
-void ReadMap(uint8_t plane) { pc::OutW(GraphicsPort, static_cast<uint16_t>(0x04 | plane << 8)); }
-void MapMask(uint8_t planes) { pc::OutW(SequencerPort, static_cast<uint16_t>(0x02 | planes << 8)); }
 
 }  // namespace
 

@@ -16,8 +16,6 @@ struct ModeRegister {
   uint8_t Value = 0;
 };
 
-constexpr uint16_t AttributePort = 0x3C0;
-constexpr uint16_t MiscOutputPort = 0x3C2;
 
 // Mode 13h turned into 256 x 256 unchained: 64 bytes per plane and line,
 // each pixel row on two scan lines, 549 scan lines of 100 characters.

@@ -7,14 +7,12 @@
 #include "display/blocks.h"
 #include "display/display_state.h"
 #include "display/pages.h"
+#include "display/vga_ports.h"
 #include "drawing/drawing_state.h"
 #include "platform/bus.h"
 
 namespace {
 
-constexpr uint16_t kSequencerIndex = 0x3C4;
-constexpr uint16_t kSequencerData = 0x3C5;
-constexpr uint8_t kMapMask = 0x02;
 
 }  // namespace
 
@@ -50,17 +48,17 @@ void FillSpan(uint8_t x1, uint8_t y, uint8_t x2, uint8_t colour) {
   const uint16_t row = static_cast<uint16_t>(Display().PageOffset + y * 64);
   const uint8_t left_planes = static_cast<uint8_t>(16 - (1u << (l % 4)));      // planes l mod 4..3
   const uint8_t right_planes = static_cast<uint8_t>((1u << (r % 4 + 1)) - 1);  // planes 0..r mod 4
-  pc::Out(kSequencerIndex, kMapMask);
+  pc::Out(SequencerPort, MapMaskIndex);
   if (l / 4 == r / 4) {
-    pc::Out(kSequencerData, left_planes & right_planes);
+    pc::Out(SequencerData, left_planes & right_planes);
     pc::WriteWindow(static_cast<uint16_t>(row + l / 4), colour);
     return;
   }
-  pc::Out(kSequencerData, left_planes);
+  pc::Out(SequencerData, left_planes);
   pc::WriteWindow(static_cast<uint16_t>(row + l / 4), colour);
-  pc::Out(kSequencerData, 0x0F);
+  pc::Out(SequencerData, 0x0F);
   if (r / 4 > l / 4 + 1) pc::FillWindow(static_cast<uint16_t>(row + l / 4 + 1), colour, static_cast<uint16_t>(r / 4 - l / 4 - 1));
-  pc::Out(kSequencerData, right_planes);
+  pc::Out(SequencerData, right_planes);
   pc::WriteWindow(static_cast<uint16_t>(row + r / 4), colour);
 }
 

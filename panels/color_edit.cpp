@@ -103,12 +103,12 @@ void TColorEdit::SetRGB(int16_t r, int16_t g, int16_t b) {
   // Written even when nothing changed (a plus at level 7).
   SetDacColor(EditIndex, LevelToDac(Red), LevelToDac(Green), LevelToDac(Blue));
   // A minus or plus steps once per click; a slider follows the held button.
-  if (!Panels().LastContinuous) Panels().Mouse.WaitButtons(false, false);
+  if (!Panels().LastContinuous) Panels().Mouse.WaitRelease();
 }
 
 void TColorEdit::Run() {
   Panels().Mouse.Show(true);
-  Panels().Mouse.WaitButtons(false, false);
+  Panels().Mouse.WaitRelease();
   auto slider = [this] { return static_cast<int16_t>((Panels().Mouse.X - EditX - ColorEditSliderX) / ColorEditSliderStep); };
   do {
     Panels().Mouse.Poll();
@@ -128,7 +128,7 @@ void TColorEdit::Run() {
     }
     ButtonRelease();
   } while (!Panels().Mouse.RightButton);
-  Panels().Mouse.WaitButtons(false, false);
+  Panels().Mouse.WaitRelease();
 }
 
 void TColorEdit::Done() {

@@ -154,7 +154,7 @@ void TColorWindow::Drag() {
   } while (Panels().Mouse.LeftButton);
   // Page 2 is now a copy of page 3, the cursor and its background included.
   SelectPage(2);
-  Panels().Mouse.WaitButtons(false, false);
+  Panels().Mouse.WaitRelease();
   FrameBox(static_cast<int16_t>(PanelX + ColorMarkDX1), static_cast<int16_t>(PanelY + m),
            static_cast<int16_t>(PanelX + ColorMarkDX2), static_cast<int16_t>(PanelY + m + ColorMarkHeight - 1),
            ColorMarkOn, ModeSet);
@@ -183,7 +183,7 @@ void TColorWindow::PickBank() {
   Hide();
   Show();
   Panels().Mouse.Show(true);
-  Panels().Mouse.WaitButtons(false, false);
+  Panels().Mouse.WaitRelease();
 }
 
 void TColorWindow::EditColor() {
@@ -195,7 +195,7 @@ void TColorWindow::EditColor() {
   if (y + ColorEditHeight - 1 >= 255) y = ColorEditMaxY;
   const uint8_t index = static_cast<uint8_t>((Panels().Mouse.Y - PanelY - ColorHandleHeight) / ColorSwatchHeight + PaletteBase);
   Panels().ColorEdit.Init(x, y, index);
-  Panels().Mouse.WaitButtons(false, false);
+  Panels().Mouse.WaitRelease();
   Panels().ColorEdit.Run();
   Panels().ColorEdit.Done();
 }

@@ -10,6 +10,7 @@
 #include "display/display_state.h"
 #include "display/pages.h"
 #include "display/slot_pages.h"
+#include "display/vga_ports.h"
 #include "drawing/glyph_text.h"
 #include "drawing/primitives.h"
 #include "panels/buttons.h"
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr int16_t kArtX = ArtCoordWindow.X1, kArtY = ArtCoordWindow.Y1;
-constexpr uint16_t kSequencerIndex = 0x3C4, kSequencerData = 0x3C5;
-constexpr uint16_t kGraphicsIndex = 0x3CE, kGraphicsData = 0x3CF;
 
 void DrawNumbers(const TCoordWindow& w) {
   auto at = [&](CoordPoint p, const std::string& s) {
@@ -120,9 +119,9 @@ void TCoordWindow::DrawLoupe(int16_t x, int16_t y) {
   pc::DisableInterrupts();
   // Planes 1..3 of each 4-pixel group take the source pixel; plane 0 and the
   // fourth line of every cell keep the artwork, which draws the grid.
-  pc::Out(kSequencerIndex, 0x02);
-  pc::Out(kSequencerData, 0x0E);
-  pc::Out(kGraphicsIndex, 0x04);
+  pc::Out(SequencerPort, MapMaskIndex);
+  pc::Out(SequencerData, 0x0E);
+  pc::Out(GraphicsPort, ReadMapIndex);
   for (int r = 0; r < 9; ++r) {
     for (int c = 0; c < 9; ++c) {
       // Planar address order: past column 255 the walk goes on with the
@@ -131,7 +130,7 @@ void TCoordWindow::DrawLoupe(int16_t x, int16_t y) {
       const uint32_t src = Display().PageOffset + static_cast<uint32_t>(sy + r) * 64 + static_cast<uint32_t>(p / 4);
       uint8_t v = 0;
       if (src <= 0xFFFF) {  // pixels beyond the window read as 0
-        pc::Out(kGraphicsData, static_cast<uint8_t>(p % 4));
+        pc::Out(GraphicsData, static_cast<uint8_t>(p % 4));
         v = pc::ReadWindow(static_cast<uint16_t>(src));
       }
       for (int k = 0; k < 3; ++k) {

@@ -30,6 +30,11 @@ class TCursor {
   void WaitClickOrKey(bool left, bool right);
   void WaitAnyButton(bool left, bool right);
   void WaitButtons(bool left, bool right);
+  // The waits the program makes most, by name.
+  void WaitRelease() { WaitButtons(false, false); }         // both buttons up
+  void WaitMoveOrPress() { WaitEvent(true, true); }         // a move, or either button down
+  void WaitPressOrKey() { WaitClickOrKey(true, true); }     // either button down, or a key
+  void WaitPress() { WaitAnyButton(true, true); }           // either button down
   void SaveUnder(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
   void Redraw();
   void ReadButtons();

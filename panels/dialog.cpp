@@ -39,10 +39,10 @@ bool AskYesNo(uint8_t flags, const std::string& line1, const std::string& line2)
 
   bool yes = false, no = false;
   do {
-    Panels().Mouse.WaitAnyButton(true, true);
+    Panels().Mouse.WaitPress();
     yes = ButtonHit(ox, oy, YesButton);
     no = ButtonHit(ox, oy, NoButton);
-    Panels().Mouse.WaitButtons(false, false);
+    Panels().Mouse.WaitRelease();
     // The answer is where the button is released.
     yes = ButtonHit(ox, oy, YesButton);
     no = ButtonHit(ox, oy, NoButton);

@@ -260,7 +260,7 @@ void TFilewindow::Run() {
     const int16_t old_top = TopIndex;
     const int16_t old_row = CursorRow;
     DrawBar();
-    Panels().Mouse.WaitClickOrKey(true, true);
+    Panels().Mouse.WaitPressOrKey();
     DrawBar();
     if (Panels().Mouse.LeftButton) {
       if (ButtonHit(WinLeft, WinTop, UpButton)) {
@@ -275,15 +275,15 @@ void TFilewindow::Run() {
       if (ButtonHit(WinLeft, WinTop, ListArea)) {
         CursorRow = static_cast<int16_t>(static_cast<uint16_t>(Panels().Mouse.Y - WinTop - ListArea.Y1) / FileRowHeight);
         if (CursorRow == old_row) TakeEntry();
-        Panels().Mouse.WaitButtons(false, false);
+        Panels().Mouse.WaitRelease();
       }
       if (ButtonHit(WinLeft, WinTop, LoadButton)) {
         LoadDrawing();
-        Panels().Mouse.WaitButtons(false, false);
+        Panels().Mouse.WaitRelease();
       }
       if (ButtonHit(WinLeft, WinTop, SaveButton)) {
         SaveDrawing();
-        Panels().Mouse.WaitButtons(false, false);
+        Panels().Mouse.WaitRelease();
       }
     } else {
       // A right click acts on the key taken before it: LastKey is not
@@ -345,7 +345,7 @@ void TFilewindow::EditName() {
     Panels().Mouse.Show(false);
     DrawNameLine(FileNameEditBack, FileNameEditBottom);
     Panels().Mouse.Show(true);
-    Panels().Mouse.WaitClickOrKey(true, true);
+    Panels().Mouse.WaitPressOrKey();
     if (Panels().Mouse.LeftButton || Panels().Mouse.RightButton) break;
     if (NameCharAllowed(Base().LastKey)) {
       if (FileName.size() < kNameLimit) FileName += static_cast<char>(Base().LastKey);

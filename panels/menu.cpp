@@ -213,7 +213,7 @@ void DrawPanelValues() {
   }
   ClipToPicture(true);
   Panels().Mouse.Show(true);
-  if (Panels().LastContinuous == 0) Panels().Mouse.WaitButtons(false, false);
+  if (Panels().LastContinuous == 0) Panels().Mouse.WaitRelease();
 }
 
 void OptionPanel() {

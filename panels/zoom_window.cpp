@@ -49,7 +49,6 @@ const Magnification* MagnificationOf(uint8_t f) {
   return nullptr;
 }
 
-void MapMask(uint8_t planes) { pc::OutW(SequencerPort, static_cast<uint16_t>(MapMaskIndex | planes << 8)); }
 
 // A byte of the window; nothing is written outside it.
 void Store(int32_t address, uint8_t value) {
@@ -324,7 +323,7 @@ void TZoomWindow::ToggleGrid() {
   Render();
   XorFrame();
   Panels().Mouse.Show(true);
-  Panels().Mouse.WaitButtons(false, false);  // one switch per click
+  Panels().Mouse.WaitRelease();  // one switch per click
 }
 
 void TZoomWindow::PickColor(int16_t mx) {
@@ -385,12 +384,12 @@ void TZoomWindow::Run() {
                        static_cast<int16_t>(ZoomX + ZoomPaletteX2), static_cast<int16_t>(ZoomY + ZoomPaletteY2));
   };
   do {
-    Panels().Mouse.WaitEvent(true, true);  // at once while a button is held
+    Panels().Mouse.WaitMoveOrPress();  // at once while a button is held
     if (Panels().Mouse.LeftButton) {
       // One of these per pass: after the release that switches follow mode
       // the cursor may stand in the view, which must not take the click too.
       if (!MouseInRect(ZoomX, ZoomY, static_cast<int16_t>(ZoomX + kRight), static_cast<int16_t>(ZoomY + kBottom))) {
-        Panels().Mouse.WaitButtons(false, false);
+        Panels().Mouse.WaitRelease();
         follow = !follow;
       } else if (MouseInRect(static_cast<int16_t>(ZoomX + ZoomViewX1), static_cast<int16_t>(ZoomY + ZoomViewY1),
                              static_cast<int16_t>(ZoomX + ZoomViewX2), static_cast<int16_t>(ZoomY + ZoomViewY2))) {

@@ -167,7 +167,7 @@ void StripClick() {
   XorIconHighlight();
   SelectPage(2);
   Panels().Mouse.Show(true);
-  Panels().Mouse.WaitButtons(false, false);
+  Panels().Mouse.WaitRelease();
   ConcealStrip(Base().MenuState == 2 ? PanelShown : StripShown, 0);
   Base().MenuState = 0;
   if (ToolShowsCoordinates(Base().CurrentTool)) Panels().CoordWindow.Show();

@@ -275,27 +275,27 @@ TEST_F(CursorTest, ClipLiftedTwiceKeepsTheFirstSavedHeight) {
 
 TEST_F(CursorTest, WaitsPollAtLeastOnceAndEndOnTheirCondition) {
   const uint64_t r0 = host_.retraces;
-  Panels().Mouse.WaitButtons(false, false);
+  Panels().Mouse.WaitRelease();
   EXPECT_EQ(host_.retraces - r0, 1u);
 
   // WaitAnyButton: the right button pressed in the third frame.
   Idle(2);
   Button(pc::MouseDevice::kRight, true);
-  Panels().Mouse.WaitAnyButton(true, true);
+  Panels().Mouse.WaitPress();
   EXPECT_TRUE(Panels().Mouse.RightButton);
   Button(pc::MouseDevice::kRight, false);
-  Panels().Mouse.WaitButtons(false, false);
+  Panels().Mouse.WaitRelease();
   EXPECT_FALSE(Panels().Mouse.RightButton);
 
   // WaitEvent ends on motion.
   MoveBy(3, 0);
-  Panels().Mouse.WaitEvent(true, true);
+  Panels().Mouse.WaitMoveOrPress();
   EXPECT_TRUE(Panels().Mouse.Moved);
   EXPECT_EQ(Panels().Mouse.X, 131);
 
   // WaitClickOrKey ends on a key, which is consumed into LastKey.
   Frame([](pc::Machine& m) { m.keyboard.Push(0x1E41); });
-  Panels().Mouse.WaitClickOrKey(true, true);
+  Panels().Mouse.WaitPressOrKey();
   EXPECT_EQ(Base().LastKey, 'A');
 }
 

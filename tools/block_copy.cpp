@@ -55,7 +55,7 @@ void DrawCopyPart() {
   CopyPage(2, 3);
 
   if (Panels().Mouse.LeftButton) {
-    Panels().Mouse.WaitButtons(false, false);
+    Panels().Mouse.WaitRelease();
     // Where the cursor holds the copy; it may lie outside the copy.
     const int16_t ox = static_cast<int16_t>(Panels().Mouse.X - lx), oy = static_cast<int16_t>(Panels().Mouse.Y - ly);
     Panels().CoordWindow.StartX = x1;
@@ -63,7 +63,7 @@ void DrawCopyPart() {
     SelectPage(3);
     Panels().Mouse.Show(true);
     do {
-      Panels().Mouse.WaitEvent(true, true);
+      Panels().Mouse.WaitMoveOrPress();
       Panels().CoordWindow.Hide();
       Panels().Mouse.Show(false);
       // With the left button down the copy of the last pass stays: a stamp.
@@ -90,7 +90,7 @@ void DrawCopyPart() {
       if (Panels().CoordWindow.CursorOver) Panels().CoordWindow.Jump();
       CopyPage(3, 2);
     } while (!Panels().Mouse.RightButton);
-    Panels().Mouse.WaitButtons(false, false);
+    Panels().Mouse.WaitRelease();
     Panels().CoordWindow.Hide();
     Panels().Mouse.Show(false);
     CopyPage(3, 2);

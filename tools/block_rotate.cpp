@@ -53,7 +53,7 @@ void TRotatePanel::Run(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   Show();
   do {
     CopyPage(3, 2);
-    Panels().Mouse.WaitEvent(true, true);
+    Panels().Mouse.WaitMoveOrPress();
     // The cursor's redraw puts the clip back; the panel keeps it lifted.
     ClipToPicture(false);
     if (Panels().Mouse.LeftButton) {

@@ -28,7 +28,7 @@ bool InWindow(int32_t a) { return a >= 0 && a < 0x10000; }
 
 // Selects the plane of page column x for the writes that follow.
 void WritePlane(int32_t x) {
-  pc::OutW(SequencerPort, static_cast<uint16_t>(MapMaskIndex | (1 << (x & 3)) << 8));
+  MapMask(static_cast<uint8_t>(1 << (x & 3)));
 }
 
 void Write(int32_t x, int32_t y, uint8_t b) {
@@ -124,7 +124,7 @@ void ResizeTool() {
 
   if (Panels().Mouse.RightButton) {
     FreeBlock(source);
-    Panels().Mouse.WaitButtons(false, false);
+    Panels().Mouse.WaitRelease();
     Panels().Mouse.Show(true);
     return;
   }
@@ -146,11 +146,11 @@ void ResizeTool() {
   SelectPage(3);
   Panels().Mouse.Show(true);
   CopyPage(3, 2);
-  Panels().Mouse.WaitButtons(false, false);
+  Panels().Mouse.WaitRelease();
   Panels().CoordWindow.StartX = ax;
   Panels().CoordWindow.StartY = ay;
   do {
-    Panels().Mouse.WaitEvent(true, true);
+    Panels().Mouse.WaitMoveOrPress();
     Panels().CoordWindow.Hide();
     Panels().Mouse.Show(false);
     restore();
@@ -186,6 +186,6 @@ void ResizeTool() {
   }
   FreeBlock(background);
   FreeBlock(source);
-  Panels().Mouse.WaitButtons(false, false);
+  Panels().Mouse.WaitRelease();
   Panels().Mouse.Show(true);
 }

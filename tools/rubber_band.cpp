@@ -26,13 +26,13 @@ template <class Preview>
 bool RunPreview(int16_t& cx, int16_t& cy, Preview&& preview) {
   Panels().CoordWindow.StartX = Panels().Mouse.X;
   Panels().CoordWindow.StartY = Panels().Mouse.Y;
-  Panels().Mouse.WaitButtons(false, false);
+  Panels().Mouse.WaitRelease();
   do {
     cx = Panels().Mouse.X;
     cy = Panels().Mouse.Y;
     preview(cx, cy);
     Panels().CoordWindow.Refresh();
-    Panels().Mouse.WaitEvent(true, true);
+    Panels().Mouse.WaitMoveOrPress();
     preview(cx, cy);
     // Only with the preview off the page may the window move: it saves the
     // picture under its new place.
@@ -67,7 +67,7 @@ BandRect RubberBox() {
     Panels().CoordWindow.DistY = int16_t(Distance(y1, py) + 1);
     FrameBox(x1, y1, px, py, kPreviewColour, ModeXor);
   });
-  Panels().Mouse.WaitButtons(false, false);
+  Panels().Mouse.WaitRelease();
   const int16_t x2 = Panels().Mouse.X, y2 = Panels().Mouse.Y;
   Panels().CoordWindow.ResetMeasure();
   return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), accepted};
@@ -84,7 +84,7 @@ BandEllipse RubberEllipse() {
     DrawEllipse(cx0, cy0, Panels().CoordWindow.DistX, Panels().CoordWindow.DistY, Base().CurrentColor, ModeXor);
     Panels().Mouse.Show(true);
   });
-  Panels().Mouse.WaitButtons(false, false);
+  Panels().Mouse.WaitRelease();
   const int16_t rx = Distance(Panels().Mouse.X, cx0), ry = Distance(Panels().Mouse.Y, cy0);
   Panels().CoordWindow.ResetMeasure();
   return {cx0, cy0, rx, ry, accepted};
@@ -95,7 +95,7 @@ void MarkUntilClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   Panels().Mouse.Show(true);
   Panels().CoordWindow.Show();
   do {
-    Panels().Mouse.WaitEvent(true, true);
+    Panels().Mouse.WaitMoveOrPress();
     if (Panels().Mouse.Moved) Panels().CoordWindow.Refresh();
     if (Panels().CoordWindow.CursorOver) Panels().CoordWindow.Jump();
   } while (!Panels().Mouse.LeftButton && !Panels().Mouse.RightButton);

@@ -107,7 +107,7 @@ void DrawFloodFill() {
     Panels().CoordWindow.Show();
     Panels().Mouse.Show(true);
   }
-  Panels().Mouse.WaitButtons(false, false);
+  Panels().Mouse.WaitRelease();
 }
 
 namespace {
