@@ -11,7 +11,7 @@ start-up finish, then reads over SECONDS (default 10) of wall time
 
 first with the editor idle, then with the mouse moving every 10 ms.
 Prints the figures; exits 1 when the idle renderer is above the target of
-5 % of one core, 2 when the page or Chromium cannot be had.
+1 % of one core, 2 when the page or Chromium cannot be had.
 
 Usage: bench/web_idle.py [PAGE_DIR] [SECONDS]"""
 import functools
@@ -24,7 +24,7 @@ import time
 
 PAGE = sys.argv[1] if len(sys.argv) > 1 else "build-web/page"
 SECONDS = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
-TARGET = 5.0  # per cent of one core, the idle renderer
+TARGET = 1.0  # per cent of one core, the idle renderer
 
 if not os.path.exists(os.path.join(PAGE, "index.wasm")):
     print(f"web_idle: no page in {PAGE} (./run-web.sh --build-only makes one)", file=sys.stderr)

@@ -15,9 +15,10 @@ fuzz_packages=(clang libclang-rt-14-dev)
 # The web page: Emscripten builds it (its optimiser needs node-acorn; the stb
 # code comes from the headers of libstb-dev), python3
 # serves it (run-web.sh); the browser test drives Debian's Chromium through
-# chromium-driver with Selenium.
+# chromium-driver with Selenium, and npm brings axe-core
+# (tests/web/package.json) for its accessibility check.
 web_build_packages=(emscripten node-acorn libstb-dev python3)
-web_test_packages=("${web_build_packages[@]}" chromium chromium-driver python3-selenium)
+web_test_packages=("${web_build_packages[@]}" chromium chromium-driver python3-selenium npm)
 
 # ensure_packages WHO PACKAGE...: installs the missing ones; without the
 # rights to do so, names them and goes on (the build then says what fails).

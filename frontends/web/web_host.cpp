@@ -22,6 +22,12 @@ constexpr double kYieldMs = 15;
 constexpr double kPumpMs = 15;
 // A key wait wakes at least this often when nothing happens.
 constexpr int kKeyWaitMs = 250;
+// After this many frames with no input and nothing new on the screen, the
+// page sleeps until the next input or for up to kQuietSleepMs at a time; the
+// frames it slept through then run at once (the program's clock keeps its
+// rate), so a quiet editor costs a few wakes a second instead of one a frame.
+constexpr int kQuietFrames = 32;
+constexpr double kQuietSleepMs = 120;
 
 }  // namespace
 
@@ -141,7 +147,12 @@ void WebHost::Pace(pc::Machine& m) {
   // Absolute deadlines: oversleeping one frame shortens the next sleep.
   const double target = anchor_real_ + static_cast<double>(v - anchor_virtual_) / 1e6;
   if (target - now >= 1) {
-    Sleep(target - now);
+    if (quiet_frames_ >= kQuietFrames && events_.empty()) {
+      page_wait_input(static_cast<int>(std::max(target - now, kQuietSleepMs)));
+      last_yield_ = emscripten_get_now();
+    } else {
+      Sleep(target - now);
+    }
     return;
   }
   if (now - target > kMaxLagMs) {
@@ -156,9 +167,12 @@ void WebHost::OnRetrace(pc::Machine& m) {
   // A frame has passed: button changes held back are due now.
   for (int b = 0; b < 3; ++b)
     if (buttons_[b].Frame()) m.mouse.SetButton(b, buttons_[b].down());
+  const bool input = !events_.empty();
   Pump(m);
+  const uint64_t presents = presents_;
   Present(m, redraw_);
   redraw_ = false;
+  quiet_frames_ = input || presents != presents_ ? 0 : quiet_frames_ + 1;
   Pace(m);
 }
 

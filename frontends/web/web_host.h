@@ -82,6 +82,7 @@ class WebHost : public pc::Host {
   uint64_t anchor_virtual_ = 0;
   double last_yield_ = 0;
   double last_pump_ = 0;
+  int quiet_frames_ = 0;  // frames in a row with no input and no new picture
   uint64_t retraces_ = 0;
   uint64_t presents_ = 0;
 };

@@ -567,12 +567,15 @@ def layout_and_accessibility():
     js(open(AXE).read())
     result = driver.execute_async_script("""
         const done = arguments[arguments.length - 1];
-        axe.run(document, { resultTypes: ['violations'] }).then(
-          (r) => done(r.violations.map((v) => v.id + ': ' + v.help + ' ' +
-                                       v.nodes.map((n) => n.target.join(' ')).join(', '))),
-          (e) => done(['axe failed: ' + e]));""")
-    for v in result:
+        axe.run(document).then(
+          (r) => done({ passes: r.passes.length,
+                        violations: r.violations.map((v) => v.id + ': ' + v.help + ' ' +
+                                    v.nodes.map((n) => n.target.join(' ')).join(', ')) }),
+          (e) => done({ passes: 0, violations: ['axe failed: ' + e] }));""")
+    for v in result["violations"]:
         check(False, f"axe-core: {v}")
+    check(result["passes"] > 10, f"axe-core passed only {result['passes']} rules: it hardly ran")
+    print(f"axe-core: {result['passes']} rules passed, {len(result['violations'])} violated")
 
 
 def opened_as_file():

@@ -22,4 +22,21 @@ need_artwork
 
 "$SRC/scripts/build-web.sh" "$BUILD/web" >"$tmp/build.log" 2>&1 ||
   { echo "FAIL: the web build failed:"; tail -n 30 "$tmp/build.log"; exit 1; }
-"$PY" "$SRC/tests/web/browser_test.py" "$BUILD/web/page" "$BIN" "$prog" "$tmp"
+# axe-core for the accessibility check, from the npm registry at the
+# version tests/web/package-lock.json pins, kept in BUILD_DIR/web-npm; the
+# check is skipped (and says so) when npm cannot get it.
+axe=""
+npm_dir="$BUILD/web-npm"
+axe_js="$npm_dir/node_modules/axe-core/axe.min.js"
+if command -v npm >/dev/null; then
+  mkdir -p "$npm_dir"
+  if [[ ! -f $axe_js ]] || ! cmp -s "$SRC/tests/web/package-lock.json" "$npm_dir/package-lock.json"; then
+    cp "$SRC/tests/web/package.json" "$SRC/tests/web/package-lock.json" "$npm_dir/"
+    (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error) >"$tmp/npm.log" 2>&1 ||
+      { echo "npm ci could not get axe-core:"; tail -n 5 "$tmp/npm.log"; }
+  fi
+  [[ -f $axe_js ]] && axe=$axe_js
+else
+  echo "npm is not installed (Debian package npm): no axe-core"
+fi
+"$PY" "$SRC/tests/web/browser_test.py" "$BUILD/web/page" "$BIN" "$prog" "$tmp" "$axe"
