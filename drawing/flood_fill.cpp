@@ -28,6 +28,12 @@ struct PendingRun {
 constexpr int kMaxRuns = 128 * 256;
 PendingRun Runs[kMaxRuns];
 
+struct Span {
+  uint8_t left, line, right;
+};
+// The runs filled, in the order found: as many as there can be frames.
+Span Spans[kMaxRuns];
+
 }  // namespace
 
 int16_t ScanLeft(int16_t x, int16_t y, uint8_t target) {
@@ -43,10 +49,6 @@ int16_t ScanRight(int16_t x, int16_t y, uint8_t target) {
 }
 
 namespace {
-
-struct Span {
-  uint8_t left, line, right;
-};
 
 // From this many runs on, writing the page back whole is the cheaper way.
 constexpr size_t kRunsForWholePage = 1024;
@@ -70,7 +72,7 @@ class PageFill {
     read_ = true;
     last_x_ = x;
     last_line_ = line;
-    runs_before_read_ = spans_.size();
+    runs_before_read_ = span_count_;
   }
   // ScanLeft and ScanRight on the copy.
   int16_t Left(int16_t x, uint8_t line) {
@@ -127,7 +129,7 @@ class PageFill {
 
   uint8_t page_[256 * 256];
   uint8_t target_, fill_;
-  std::vector<Span> spans_;
+  size_t span_count_ = 0;  // the runs of Spans so far
   bool read_ = false;
   uint8_t last_x_ = 0, last_line_ = 0;
   size_t runs_before_read_ = 0;
@@ -140,10 +142,10 @@ bool PageFill::Enter(int16_t x, uint8_t line, int& depth) {
   const int16_t r = Right(x, line);
   if (l > r) return false;
   std::fill(page_ + line * 256 + l, page_ + line * 256 + r + 1, fill_);
-  spans_.push_back(Span{uint8_t(l), line, uint8_t(r)});
   // Unreachable while the runs are filled on the copy; kept so that a page
   // that does not change can never push past the end.
-  if (depth == kMaxRuns) return false;
+  if (depth == kMaxRuns || span_count_ == kMaxRuns) return false;
+  Spans[span_count_++] = Span{uint8_t(l), line, uint8_t(r)};
   Runs[depth++] = PendingRun{uint8_t(l), uint8_t(r), line, false, uint16_t(l)};
   return true;
 }
@@ -178,19 +180,19 @@ void PageFill::Write() const {
   // for the registers it leaves: the pages are the same either way. That
   // needs the last read to come after the last run, as it always does (a
   // run's own look at the lines next to it reads after it).
-  if (spans_.size() >= kRunsForWholePage && read_ && runs_before_read_ == spans_.size()) {
+  if (span_count_ >= kRunsForWholePage && read_ && runs_before_read_ == span_count_) {
     PutPage(page_);
-    const Span& s = spans_.back();
+    const Span& s = Spans[span_count_ - 1];
     FillSpan(s.left, s.line, s.right, fill_);
     GetPixel(last_x_, last_line_);
     return;
   }
-  for (size_t i = 0; i < spans_.size(); ++i) {
+  for (size_t i = 0; i < span_count_; ++i) {
     if (read_ && i == runs_before_read_) GetPixel(last_x_, last_line_);
-    const Span& s = spans_[i];
+    const Span& s = Spans[i];
     FillSpan(s.left, s.line, s.right, fill_);
   }
-  if (read_ && runs_before_read_ == spans_.size()) GetPixel(last_x_, last_line_);
+  if (read_ && runs_before_read_ == span_count_) GetPixel(last_x_, last_line_);
 }
 
 }  // namespace
