@@ -149,7 +149,8 @@ check(data("back.png") and list(Image.open("back.png").convert("RGB").getdata())
 # writes for it.
 subprocess.run(["convert", "logo:", "-resize", "400x300", "photo.jpg"], check=True)
 ok("photo.jpg", "-o", "photo.ge5", "--dither", "floyd-steinberg")
-ok("photo.jpg", "--openmsx", "--dither", "floyd-steinberg")
+code, out, err = conv("photo.jpg", "--openmsx", "--dither", "floyd-steinberg", "--report")
+check(code == 0 and out.startswith("photo.jpg on openMSX: mean "), f"--openmsx --report: status {code}, {out!r} {err!r}")
 ok("--from-openmsx", "-o", "photo_back.ge5")
 check(data("photo_back.ge5") == data("photo.ge5") and data("photo.ge5"),
       "the photo shown is not the one piq-convert writes")
@@ -165,6 +166,12 @@ check(not os.path.exists("mode.ge5"), "a file was written from a screen that is 
 omsx("debug write {VDP regs} 0 0x00")
 omsx("debug write {VDP regs} 1 0x70")  # TEXT 1
 refused(["--from-openmsx", "-o", "mode.ge5"], "the MSX shows screen 0 (TEXT 1, 40 columns), not screen 5")
+
+# A reset brings the MSX's own program back: the CPU leaves the loop.
+omsx("reset")
+omsx.frames(10)
+regs = bytes.fromhex(omsx("binary encode hex [debug read_block {CPU regs} 0 28]"))
+check((regs[20] << 8 | regs[21]) not in (0xFD9A, 0xFD9B), "the CPU stays in the parking loop after a reset")
 
 # An MSX1 has no screen 5: refused before anything is written to it.
 omsx("machine C-BIOS_MSX1")
@@ -216,20 +223,24 @@ done
 [[ -n $win ]] || { echo "FAIL: no piq window within 15 s"; exit 1; }
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 
-# piq_says TEXT: piq's stderr has a line with TEXT within 10 s.
+# piq_says TEXT [TENTHS]: piq's stderr has a line with TEXT within TENTHS
+# tenths of a second (100).
 piq_says() {
-  for _ in $(seq 100); do
+  for _ in $(seq "${2:-100}"); do
     grep -qF "$1" "$tmp/piq.err" && return 0
     sleep 0.1
   done
   return 1
 }
-# The editor takes a few seconds to start: F12 until the picture is there.
+# The editor takes a few seconds to start: F12 until the picture is there
+# (given up after a minute).
 sent=
-for _ in $(seq 60); do
+verdict="no answer to F12"
+deadline=$((SECONDS + 60))
+while ((SECONDS < deadline)); do
   : >"$tmp/piq.err"
   xdotool key F12
-  piq_says "piq: F12: " || continue
+  piq_says "piq: F12: " 20 || continue
   (cd "$tmp" && TMPDIR="$omx/tmp" "$CONV" --from-openmsx -o "$tmp/f12.png" --force >/dev/null 2>&1) || continue
   verdict=$("$PY" - "$tmp/f12.png" "$tmp/expect_start.png" <<'P'
 import sys

@@ -220,7 +220,7 @@ bool ConvertOne(const Context& ctx, const std::string& input, const std::string&
     for (bool u : used) count += u;
     char line[160];
     std::snprintf(line, sizeof line, ": mean %.2f, p95 %.2f (OKLab x 100), %d colours used\n", r.mean, r.p95, count);
-    report = output + line;
+    report = (o.to_openmsx ? input + " on openMSX" : output) + line;
   }
   return true;
 }
