@@ -28,3 +28,13 @@ target_link_options(piq-web PRIVATE
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/PIQMENU.PCX@/piq-data/PIQMENU.PCX")
 set_property(TARGET piq-web APPEND PROPERTY LINK_DEPENDS
   ${WEB_DIR}/shell.html ${WEB_DIR}/page.js ${CMAKE_SOURCE_DIR}/data/PIQ.PCX ${CMAKE_SOURCE_DIR}/data/PIQMENU.PCX)
+# The user guide beside the page (guide.html and its pictures in page/guide/),
+# for the page's link to it.
+file(GLOB GUIDE_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/guide/*.png)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(OUTPUT ${WEB_PAGE_DIR}/guide.html
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/guide_html.py ${CMAKE_SOURCE_DIR}/docs/guide.md ${WEB_PAGE_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/guide_html.py ${CMAKE_SOURCE_DIR}/docs/guide.md ${GUIDE_PICTURES}
+  COMMENT "The guide for the web page")
+add_custom_target(piq-web-guide DEPENDS ${WEB_PAGE_DIR}/guide.html)
+add_dependencies(piq-web piq-web-guide)

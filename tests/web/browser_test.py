@@ -14,7 +14,8 @@ dropped file and downloads the whole drive as a ZIP. In session two:
 leaving the tab or the browser ending the pointer lock asks nothing, an
 Escape whose press ended the lock asks the quit question, and without
 Pointer Lock the cursor stands under the pointer. Then: the side bar beside
-the picture at 800 x 600, no request of the page fails, axe-core finds no
+the picture at 800 x 600, the guide behind the page's link, no request of
+the page fails, axe-core finds no
 accessibility violation (when it can be had), the page opened as a file
 says why it cannot run, and a browser that refuses storage keeps saying
 that drive C: is not kept.
@@ -578,6 +579,15 @@ def layout_and_accessibility():
     print(f"axe-core: {result['passes']} rules passed, {len(result['violations'])} violated")
 
 
+def guide():
+    """The page's link to the guide leads to it, pictures and all."""
+    href = js("return document.querySelector('a[href$=\"guide.html\"]').href")
+    driver.get(href)
+    wait_for("return document.querySelectorAll('h2').length > 5 && document.images.length > 5 && "
+             "Array.from(document.images).every((i) => i.complete && i.naturalWidth > 0)",
+             "the guide with its pictures", 10)
+
+
 def opened_as_file():
     driver.get("file://" + os.path.abspath(os.path.join(PAGE, "index.html")))
     wait_for("return document.getElementById('status').textContent.includes('Opened as a file')",
@@ -627,6 +637,7 @@ try:
         rate = (stats()["retraces"] - r0) / (time.time() - t0)
         print(f"frame rate in the browser: {rate:.1f} retraces a second")
         layout_and_accessibility()
+        guide()
         opened_as_file()
         driver.quit()
         storage_refused()
