@@ -4,7 +4,8 @@
 # user's is touched), one emulator for the whole test: a picture shown with
 # piq-convert --openmsx and openMSX's own screenshot compared by colour
 # level, the CPU parked, the picture taken back byte for byte, a converted
-# photo as piq-convert writes it, no openMSX, a machine in another mode, a
+# photo as piq-convert writes it, no openMSX, a socket that refuses and one
+# that never answers, a machine in another mode, a
 # machine that is no MSX2; then F12 in piq's window under Xvfb: page 2 of
 # the editor on the MSX, and F12 refused on an MSX1 and with no openMSX.
 # Skipped, saying so, when openMSX or C-BIOS is not installed (the F12 part
@@ -32,6 +33,39 @@ a.ge5 b.ge5 --openmsx|--openmsx shows one input, not 2
 x.ge5 --openmsx=|--openmsx= needs a socket
 x.ge5 --openmsx=/a --openmsx=/b|two openMSX sockets named: /a and /b
 T
+((failures == 0)) || end_report ""
+
+# Sockets that are no openMSX, openMSX or not: one nobody listens on any
+# more, and one that takes the connection and never answers (given up after
+# the client's 5 seconds, never a hang).
+need_pil
+"$PY" - "$CONV" "$tmp" <<'PY' || failures=$((failures + 1))
+import os, socket, subprocess, sys
+CONV, TMP = sys.argv[1:3]
+fails = []
+dead = os.path.join(TMP, "dead.sock")
+s = socket.socket(socket.AF_UNIX)
+s.bind(dead)
+s.close()
+silent = os.path.join(TMP, "silent.sock")
+listener = socket.socket(socket.AF_UNIX)
+listener.bind(silent)
+listener.listen(1)
+for args, says in (([os.path.join(TMP, "x.ge5"), "--openmsx=" + dead], "connection refused (no openMSX listens there)"),
+                   (["--from-openmsx=" + silent, "-o", os.path.join(TMP, "y.ge5")],
+                    f"openMSX ({silent}) did not answer within 5 s")):
+    if "x.ge5" in args[0]:
+        open(args[0], "wb").write(b"\xfe\x00\x00\xff\x69\x00\x00" + bytes(27136))
+    r = subprocess.run([CONV, *args], capture_output=True, text=True, timeout=60)
+    lines = r.stderr.splitlines()
+    if not (r.returncode == 1 and len(lines) == 1 and says in lines[0]):
+        fails.append(f"piq-convert {' '.join(args)}: status {r.returncode}, stderr {r.stderr!r}, not one line with {says!r}")
+if os.path.exists(os.path.join(TMP, "y.ge5")):
+    fails.append("a file was written from a socket that never answered")
+for f in fails:
+    print("FAIL:", f)
+sys.exit(1 if fails else 0)
+PY
 ((failures == 0)) || end_report ""
 
 if ! command -v openmsx >/dev/null; then
