@@ -22,6 +22,27 @@ void FreeBlock(BlockHandle& handle);
 // The bytes a block pointer may hold (header included), as AllocBlock gave it.
 uint32_t BlockCapacity(const ImageBlock* block);
 
+// A block that frees itself when it goes, so no early return leaks it and
+// none is freed twice.
+class OwnedBlock {
+ public:
+  OwnedBlock() = default;
+  OwnedBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { AllocBlock(x1, y1, x2, y2, handle_); }
+  ~OwnedBlock() { FreeBlock(handle_); }
+  OwnedBlock(const OwnedBlock&) = delete;
+  OwnedBlock& operator=(const OwnedBlock&) = delete;
+
+  // A new block for the rectangle in place of the one held.
+  void Allocate(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    FreeBlock(handle_);
+    AllocBlock(x1, y1, x2, y2, handle_);
+  }
+  ImageBlock* get() const { return handle_.Pointer; }
+
+ private:
+  BlockHandle handle_;
+};
+
 void GetBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block);
 void PutBlock(int16_t x, int16_t y, const ImageBlock* block);
 void PutBlockLow(int16_t x, int16_t y, const ImageBlock* block);

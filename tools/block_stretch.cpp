@@ -15,6 +15,7 @@
 #include "panels/panel_state.h"
 #include "platform/bus.h"
 #include "tools/block_size.h"
+#include "tools/floating_block.h"
 #include "tools/rubber_band.h"
 
 namespace {
@@ -114,78 +115,48 @@ void ResizeTool() {
   Panels().CoordWindow.Hide();
   Panels().Mouse.Show(false);
 
-  BlockHandle source;
-  AllocBlock(x1, y1, x2, y2, source);
-  uint8_t* raw = reinterpret_cast<uint8_t*>(source.Pointer);
-  GetRawBlock(x1, y1, x2, y2, raw, BlockCapacity(source.Pointer));
+  OwnedBlock source(x1, y1, x2, y2);
+  uint8_t* raw = reinterpret_cast<uint8_t*>(source.get());
+  GetRawBlock(x1, y1, x2, y2, raw, BlockCapacity(source.get()));
 
   // The captured rectangle stays marked until the anchor is clicked.
   MarkUntilClick(x1, y1, x2, y2);
-
   if (Panels().Mouse.RightButton) {
-    FreeBlock(source);
     Panels().Mouse.WaitRelease();
     Panels().Mouse.Show(true);
     return;
   }
 
+  // The anchor stays; the corner follows the cursor until a click.
   const int16_t ax = Panels().Mouse.X, ay = Panels().Mouse.Y;
-  int16_t cx = ax, cy = ay;
-  BlockHandle background;
-  // Where the page under the last scaled copy goes back: the top-left of the
-  // rectangle it was read from.
-  const auto restore = [&] {
-    if (background.Pointer != nullptr) PutBlockOpaque(std::min(ax, cx), std::min(ay, cy), background.Pointer);
-  };
-
-  // The copy is composed on page 3 and the page shown whole each pass. The
-  // cursor is drawn on the page it will be taken off again: at the bottom
-  // it reaches into the lines below the work page, which are another page
-  // for page 2 than for page 3.
-  CopyPage(2, 3);
-  SelectPage(3);
-  Panels().Mouse.Show(true);
+  FloatingBlock floating;
+  floating.Begin();
   CopyPage(3, 2);
   Panels().Mouse.WaitRelease();
   Panels().CoordWindow.StartX = ax;
   Panels().CoordWindow.StartY = ay;
   do {
-    Panels().Mouse.WaitMoveOrPress();
-    Panels().CoordWindow.Hide();
-    Panels().Mouse.Show(false);
-    restore();
-    cx = Panels().Mouse.X;
-    cy = Panels().Mouse.Y;
-    Panels().CoordWindow.DistX = static_cast<int16_t>(std::abs(cx - ax));
-    Panels().CoordWindow.DistY = static_cast<int16_t>(std::abs(cy - ay));
-    FreeBlock(background);
-    int16_t bx = ax, by = ay;
-    CheckBlockSize(bx, by, cx, cy);
-    AllocBlock(ax, ay, cx, cy, background);
-    GetBlock(ax, ay, cx, cy, background.Pointer);
-    if (Panels().TransparentCopy)
-      StretchBlockLow(ax, ay, cx, cy, w, h, raw);
-    else
-      StretchBlock(ax, ay, cx, cy, w, h, raw);
-    Panels().Mouse.Show(true);
-    Panels().CoordWindow.Show();
-    Panels().CoordWindow.Refresh();
-    if (Panels().CoordWindow.CursorOver) Panels().CoordWindow.Jump();
-    CopyPage(3, 2);
+    floating.Pass(/*left_stamps=*/false, [&] {
+      int16_t cx = Panels().Mouse.X, cy = Panels().Mouse.Y;
+      const auto size = std::pair{static_cast<int16_t>(std::abs(cx - ax)), static_cast<int16_t>(std::abs(cy - ay))};
+      int16_t bx = ax, by = ay;
+      CheckBlockSize(bx, by, cx, cy);
+      floating.Save(ax, ay, cx, cy);
+      if (Panels().TransparentCopy)
+        StretchBlockLow(ax, ay, cx, cy, w, h, raw);
+      else
+        StretchBlock(ax, ay, cx, cy, w, h, raw);
+      return size;
+    });
   } while (!Panels().Mouse.LeftButton && !Panels().Mouse.RightButton);
-
-  Panels().Mouse.Show(false);
-  CopyPage(3, 2);
-  SelectPage(2);
+  floating.End();
   if (Panels().Mouse.RightButton) {
     // The window shown over the copy must not keep a piece of it to put
     // back later.
     Panels().CoordWindow.Hide();
-    restore();
+    floating.Restore();
     Panels().CoordWindow.Show();
   }
-  FreeBlock(background);
-  FreeBlock(source);
   Panels().Mouse.WaitRelease();
   Panels().Mouse.Show(true);
 }
