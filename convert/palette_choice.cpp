@@ -181,6 +181,79 @@ void Assign(const std::vector<Bin>& bins, const std::vector<int>& entries, Assig
   }
 }
 
+
+// What a viewer notices first may be small: a red beetle on green leaves,
+// a few hundred pixels of a colour far from every entry, which the least
+// squared error gives up for finer shades of the leaves. When the worst-
+// served colours form such a group (farther than kFar from their entry,
+// within kGroup of each other, at least kLeastShare of the picture), the
+// free entry whose loss costs least goes to the grid colour nearest the
+// group's mean, as long as the total error grows by at most kMostCost.
+// Twice at most.
+void GiveFarColoursAnEntry(const std::vector<Bin>& bins, std::vector<int>& entries, size_t first_free,
+                           const std::vector<bool>& taken, Assignment& as) {
+  constexpr float kFar = 0.08f, kGroup = 0.06f;
+  constexpr double kLeastShare = 0.0005, kMostCost = 0.06;
+  const Lab* grid = GridLab();
+  double weight = 0;
+  for (const Bin& b : bins) weight += b.weight;
+  for (int round = 0; round < 2 && entries.size() > first_free; ++round) {
+    Assign(bins, entries, as);
+    // The group: around one of the far bins that carry the most error, the
+    // one whose far neighbours carry the most.
+    std::vector<size_t> far;
+    for (size_t i = 0; i < bins.size(); ++i) {
+      if (as.d1[i] > kFar * kFar) far.push_back(i);
+    }
+    if (far.empty()) return;
+    auto error_of = [&](size_t i) { return bins[i].weight * as.d1[i]; };
+    std::sort(far.begin(), far.end(), [&](size_t p, size_t q) { return error_of(p) > error_of(q); });
+    size_t seed = far[0];
+    double seed_error = -1;
+    for (size_t k = 0; k < far.size() && k < 32; ++k) {
+      double e = 0;
+      for (size_t i : far) {
+        if (DistanceSquared(bins[i].lab, bins[far[k]].lab) <= kGroup * kGroup) e += error_of(i);
+      }
+      if (e > seed_error) {
+        seed_error = e;
+        seed = far[k];
+      }
+    }
+    double w = 0, L = 0, A = 0, B = 0;
+    for (size_t i : far) {
+      if (DistanceSquared(bins[i].lab, bins[seed].lab) > kGroup * kGroup) continue;
+      w += bins[i].weight;
+      L += bins[i].weight * bins[i].lab.L;
+      A += bins[i].weight * bins[i].lab.a;
+      B += bins[i].weight * bins[i].lab.b;
+    }
+    if (w < kLeastShare * weight) return;
+    std::vector<bool> used = taken;
+    for (int g : entries) used[g] = true;
+    const int g = NearestGridIndex(
+        Lab{static_cast<float>(L / w), static_cast<float>(A / w), static_cast<float>(B / w)}, &used);
+    if (g < 0) return;
+    // The total error with entry e given to g, for each free e.
+    size_t best_e = entries.size();
+    double best_total = as.total * (1 + kMostCost);
+    for (size_t e = first_free; e < entries.size(); ++e) {
+      double total = 0;
+      for (size_t i = 0; i < bins.size() && total < best_total; ++i) {
+        const float without = as.best[i] == static_cast<int>(e) ? as.d2[i] : as.d1[i];
+        total += bins[i].weight * std::min(without, DistanceSquared(bins[i].lab, grid[g]));
+      }
+      if (total < best_total) {
+        best_total = total;
+        best_e = e;
+      }
+    }
+    if (best_e == entries.size()) return;
+    entries[best_e] = g;
+  }
+  Assign(bins, entries, as);
+}
+
 }  // namespace
 
 MsxColor NearestGridColor(const uint8_t rgb[3]) {
@@ -364,6 +437,8 @@ MsxPalette ChoosePalette(const RgbImage& image, const MsxPalette& start, const L
     if (!improved) break;
     lloyd(4);
   }
+
+  GiveFarColoursAnEntry(bins, entries, first_free, taken, as);
 
   for (size_t e = first_free; e < entries.size(); ++e) palette[free_slots[e - first_free]] = GridColor(entries[e]);
   return palette;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +117,34 @@ TEST(ConvertPalette, ManyColoursBeatTheMsx2Palette) {
 
   // The same picture gives the same palette every time.
   EXPECT_EQ(conv::ConvertRgb(photo, chosen).palette, pic.palette);
+}
+
+// A small region of a colour far from the rest (a red beetle on leaves of
+// many greens, a tenth of a percent of the picture) gets an entry of its
+// own instead of being shown in the nearest green or brown.
+TEST(ConvertPalette, ASmallFarColourKeepsAnEntry) {
+  const RgbImage leaves = Canvas(256, 212, [](int x, int y) {
+    const int dx = x - 180, dy = y - 60;
+    if (dx * dx + dy * dy < 4 * 4) return std::array<uint8_t, 3>{static_cast<uint8_t>(200 + (x + y) % 30), 30, 20};
+    return std::array<uint8_t, 3>{static_cast<uint8_t>(20 + (x * 7 + y * 3) % 90), static_cast<uint8_t>(60 + (x * 3 + y * 5) % 160),
+                                  static_cast<uint8_t>(10 + (x + y * 7) % 60)};
+  });
+  conv::ConvertOptions options;
+  RgbImage shaped;
+  const conv::MsxPicture pic = conv::ConvertRgb(leaves, options, &shaped);
+  double red_error = 0;
+  int red = 0;
+  for (int y = 0; y < 212; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const int dx = x - 180, dy = y - 60;
+      if (dx * dx + dy * dy >= 4 * 4) continue;
+      const auto shown = conv::ShownRgb(pic.palette[pic.pixels[static_cast<size_t>(y) * 256 + x]]);
+      red_error += 100 * std::sqrt(conv::DistanceSquared(conv::SrgbToOklab(leaves.At(x, y)), conv::SrgbToOklab(shown.data())));
+      ++red;
+    }
+  }
+  ASSERT_GT(red, 40);
+  EXPECT_LT(red_error / red, 8.0);
 }
 
 TEST(ConvertPalette, LockedEntriesAreKept) {
