@@ -88,6 +88,7 @@ void TCursor::Poll() {
   }
   WaitRetrace();
   if (Visible) Redraw();
+  if (Panels().PollHook) Panels().PollHook();
 }
 
 void TCursor::SaveUnder(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

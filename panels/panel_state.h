@@ -4,6 +4,7 @@
 // (see base/current.h).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/current.h"
 #include "panels/color_edit.h"
@@ -11,6 +12,7 @@
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
 #include "panels/file_window.h"
+#include "panels/recovery.h"
 #include "panels/undo.h"
 #include "panels/zoom_window.h"
 
@@ -46,6 +48,15 @@ struct PanelState {
   bool FileDone = false;
 
   TPictureUndo PictureUndo;
+  // Run by the history whenever its copy of the shown picture changes (a
+  // step recorded, undone or redone), with the slot and the new copy; the
+  // program fills it in with the kept pictures' record of changes.
+  void (*PictureChangeHook)(int16_t slot, const std::vector<uint8_t>& image) = nullptr;
+
+  TRecovery Recovery;
+  // Run by the cursor after every poll; the program fills it in with the
+  // check for an ending session, so that it is seen inside every loop.
+  void (*PollHook)() = nullptr;
 };
 
 inline PanelState& Panels() { return CurrentRecord<PanelState>::Get(); }

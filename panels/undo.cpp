@@ -60,7 +60,10 @@ void TPictureUndo::RecordHidden() {
   }
   now_.resize(PictureImageBytes);
   ReadPictureImage(now_.data());
-  if (History.Record(copy_slot_, copy_.data(), now_.data(), PictureImageBytes)) copy_.swap(now_);
+  if (History.Record(copy_slot_, copy_.data(), now_.data(), PictureImageBytes)) {
+    copy_.swap(now_);
+    if (Panels().PictureChangeHook) Panels().PictureChangeHook(copy_slot_, copy_);
+  }
 }
 
 void TPictureUndo::Record() {
@@ -76,6 +79,7 @@ bool TPictureUndo::Step(bool forward) {
                             : History.Undo(copy_slot_, copy_.data(), copy_.size(), &spans_);
   if (!done) return false;
   WritePictureImage(copy_.data(), spans_);
+  if (Panels().PictureChangeHook) Panels().PictureChangeHook(copy_slot_, copy_);
   return true;
 }
 

@@ -43,4 +43,17 @@ void Delay(uint32_t ms) { Dos().Delay(ms); }
 
 void WriteText(const std::string& text) { Dos().WriteText(text); }
 
+void Exit(uint8_t code) { throw RunEnded{code}; }
+
+bool KeepAvailable() { return Current().keep.Available(); }
+std::vector<std::string> KeptFiles() { return Current().keep.List(); }
+bool Keep(const std::string& name, const void* data, uint32_t size) { return Current().keep.Write(name, data, size); }
+int32_t ReadKept(const std::string& name, void* buffer, uint32_t size) { return Current().keep.Read(name, buffer, size); }
+bool DropKept(const std::string& name) { return Current().keep.Remove(name); }
+bool SetKeptAside() { return Current().keep.SetAside(); }
+
+void SetTitle(const std::string& title) { Current().session.SetTitle(title); }
+void SetUnsavedWork(bool unsaved) { Current().session.SetUnsavedWork(unsaved); }
+bool EndRequested() { return Current().session.EndRequested(); }
+
 }  // namespace pc::dos

@@ -68,4 +68,24 @@ void Delay(uint32_t ms);
 // Text-mode output to the screen, code page 437 bytes.
 void WriteText(const std::string& text);
 
+// 4Ch: ends the program with an exit code, wherever it is called.
+[[noreturn]] void Exit(uint8_t code);
+
+// The machine's own services for a program that keeps work across runs.
+// The keep store: files kept from one run to the next, outside the drive,
+// named by plain 8.3 names; each is written whole and put in place safely.
+bool KeepAvailable();
+std::vector<std::string> KeptFiles();                       // names, sorted
+bool Keep(const std::string& name, const void* data, uint32_t size);
+int32_t ReadKept(const std::string& name, void* buffer, uint32_t size);  // bytes read, -1: none
+bool DropKept(const std::string& name);
+// Moves every kept file aside, where KeptFiles no longer lists them.
+bool SetKeptAside();
+// The session: the window's title, whether the program holds unsaved work,
+// and whether the session is ending (the program should keep what it must
+// and exit).
+void SetTitle(const std::string& title);
+void SetUnsavedWork(bool unsaved);
+bool EndRequested();
+
 }  // namespace pc::dos

@@ -10,8 +10,10 @@
 
 #include "platform/dos_host.h"
 #include "platform/host.h"
+#include "platform/keep_store.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/session.h"
 #include "platform/vga.h"
 #include "platform/video_bios.h"
 
@@ -35,6 +37,11 @@ struct MachineConfig {
   uint32_t start_time_ms = 10u * 3600 * 1000;  // time of day at power-on, ms after midnight
   std::string working_dir;          // host directory made current at start; empty: the process's
   std::string drive_root;           // host directory that is C:\; empty: the host's root
+  // The keep store's host directory (platform/keep_store.h), made by the
+  // front end; empty: the program keeps nothing. keep_aside_dir is where
+  // its files are set aside (empty: "set-aside" inside it).
+  std::string keep_dir;
+  std::string keep_aside_dir;
 };
 
 class Machine {
@@ -69,6 +76,8 @@ class Machine {
   Keyboard keyboard;
   MouseDevice mouse;
   DosHost dos;
+  KeepStore keep;
+  Session session;
 };
 
 // The machine that bus.h and dos.h address. Null until a front end sets it.

@@ -241,6 +241,7 @@ void StartUp() {
   // The history starts from the empty picture of the first slot.
   Panels().PictureUndo.Reset();
   Panels().PictureUndo.Init();
+  Panels().Recovery.Start();
 }
 
 void MainLoop() {
@@ -287,6 +288,9 @@ void MainLoop() {
         Panels().FileWindow.Run();
         Panels().FileWindow.Done();
         acted = true;
+        // Closed by a load or a save (Escape leaves its key): the picture
+        // shown now matches a file.
+        if (Panels().FileDone && Base().LastKey != EscapeKey) Panels().Recovery.PictureFiled();
         // Escape closed the window; now it asks the quit question, as it
         // does here. On no the strip comes back, as after any closing.
         if (Base().LastKey == EscapeKey) KeyCommand();
@@ -294,6 +298,8 @@ void MainLoop() {
     }
     // Whatever changed the picture in this pass is one step of its history.
     if (acted) Panels().PictureUndo.Record();
+    // Between passes no tool is in use: the moment to keep unsaved pictures.
+    Panels().Recovery.Pass();
   } while (Base().LastKey != EscapeKey);
 }
 
@@ -334,7 +340,11 @@ int RunPiq(ProgramState&) {
   }
 
   StartUp();
+  // Pictures kept from an earlier run are offered back before any work.
+  Panels().Recovery.Offer();
   MainLoop();
+  // A quit keeps what is unsaved for the next start.
+  Panels().Recovery.KeepAll();
   ShutDown();
 
   DebugLog("", "", false);

@@ -2,6 +2,7 @@
 
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
+#include "panels/recovery.h"
 
 namespace {
 
@@ -25,6 +26,10 @@ ProgramState::ProgramState() : older_(newest) {
   drawing.ShowCursorHook = ShowMouse;
   drawing.ClipHoleHook = UnderCoordWindow;
   panels.WaitRefreshHook = RefreshCoordWindow;
+  // The kept pictures follow the history's changes, and every poll looks
+  // whether the session ends.
+  panels.PictureChangeHook = RecoveryPictureChanged;
+  panels.PollHook = RecoveryCheckEnd;
   newest = this;
   MakeCurrent(this);
 }

@@ -10,6 +10,7 @@
 
 #include "frontends/common/file_size_signal.h"
 #include "frontends/common/program_dir.h"
+#include "frontends/common/recovery_dir.h"
 #include "frontends/common/script.h"
 #include "frontends/common/script_host.h"
 #include "platform/machine.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   pc::MachineConfig config;
   script.host.ApplyTo(config);
   front::ApplyProgramLocation(config);
+  front::ApplyRecoveryDir(config, false, "piq-script");
   for (int i = 2; i < argc; ++i) config.params.emplace_back(argv[i]);
 
   // Never destroyed: see Leave.

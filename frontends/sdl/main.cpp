@@ -7,6 +7,7 @@
 
 #include "frontends/common/file_size_signal.h"
 #include "frontends/common/program_dir.h"
+#include "frontends/common/recovery_dir.h"
 #include "frontends/sdl/sdl_host.h"
 #include "platform/machine.h"
 #include "shell/piq.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   front::IgnoreFileSizeSignal();
   pc::MachineConfig config;
   front::ApplyProgramLocation(config);
+  front::ApplyRecoveryDir(config, true, "piq");
   for (int i = 1; i < argc; ++i) config.params.emplace_back(argv[i]);
 
   auto* host = new front::SdlHost(front::WindowSettingsFromEnvironment());
