@@ -16,7 +16,7 @@ command -v Xvfb >/dev/null || { echo "idle_cpu: Xvfb is not installed" >&2; exit
 
 start_xvfb || { echo "idle_cpu: $xvfb_error" >&2; exit 2; }
 
-"$PIQ" </dev/null >/dev/null 2>"$tmp/piq.err" &
+PIQ_RECOVERY_DIR=$tmp/recovery "$PIQ" </dev/null >/dev/null 2>"$tmp/piq.err" &
 piq_pid=$!
 # The title animation and the two-second title wait: then the main loop idles.
 sleep 6

@@ -75,7 +75,8 @@ S
 start_piq() {
   local which=$1
   shift
-  (cd "$tmp" && export PIQ_PROGRAM_DIR="$prog" PIQ_SCALE=2 "$@" &&
+  # Pictures are kept in a directory of the test's own, never the user's.
+  (cd "$tmp" && export PIQ_PROGRAM_DIR="$prog" PIQ_SCALE=2 PIQ_RECOVERY_DIR="$tmp/recovery-$which" "$@" &&
      exec env --default-signal=XFSZ "$PIQ" </dev/null >"$tmp/piq.out" 2>"$tmp/piq.err") &
   piq_pid=$!
   win=
