@@ -102,9 +102,12 @@ void TColorWindow::PickColor() {
     Drag();
     return;
   }
-  const int16_t i = static_cast<int16_t>(d / ColorSwatchHeight);
   // No wait for the release: while the button is held every pass of the main
   // loop lands here, and the swatch already marked must cost nothing.
+  MarkSwatch(static_cast<int16_t>(d / ColorSwatchHeight));
+}
+
+void TColorWindow::MarkSwatch(int16_t i) {
   if (i == Base().CurrentColor - PaletteBase) return;
   Panels().Mouse.Show(false);
   const int16_t x1 = static_cast<int16_t>(PanelX + ColorMarkDX1), x2 = static_cast<int16_t>(PanelX + ColorMarkDX2);
@@ -165,11 +168,23 @@ void TColorWindow::Drag() {
 }
 
 void TColorWindow::PickBank() {
+  // Eight lines a bank; the panel's last two lines (64, 65) wrap to bank 0.
+  ChangeBank(static_cast<uint16_t>(((2 * (Panels().Mouse.Y - BankY)) & 0xF0) | 0x80));
+  Panels().Mouse.WaitRelease();
+}
+
+void TColorWindow::TakeColor(uint8_t index) {
+  if (index < 128) return;  // an interface colour: no colour of a picture
+  const uint16_t base = static_cast<uint16_t>(index & 0xF0);
+  if (base != PaletteBase) ChangeBank(base);
+  MarkSwatch(static_cast<int16_t>(index - PaletteBase));
+}
+
+void TColorWindow::ChangeBank(uint16_t base) {
   Panels().Mouse.Show(false);
   SelectPage(0);
   FrameArt(ArtBankMark(BankOf(PaletteBase)), BankMarkOff);
-  // Eight lines a bank; the panel's last two lines (64, 65) wrap to bank 0.
-  PaletteBase = static_cast<uint16_t>(((2 * (Panels().Mouse.Y - BankY)) & 0xF0) | 0x80);
+  PaletteBase = base;
   // The swatches of the artwork take the new bank's entries, so the window
   // redrawn from it below shows them.
   for (int i = 0; i < 16; ++i) {
@@ -183,7 +198,6 @@ void TColorWindow::PickBank() {
   Hide();
   Show();
   Panels().Mouse.Show(true);
-  Panels().Mouse.WaitRelease();
 }
 
 void TColorWindow::EditColor() {

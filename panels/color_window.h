@@ -31,6 +31,10 @@ class TColorWindow {
   void PickColor();
   // Left button over the bank panel: the bank of the click line.
   void PickBank();
+  // A picture colour (a DAC index of 128 and up) becomes the current colour,
+  // its bank the current bank, as clicks on the bank and the swatch would
+  // choose them; an interface colour changes nothing.
+  void TakeColor(uint8_t index);
   // The window's top-left corner follows the cursor until the left button
   // is up; composed on page 3.
   void Drag();
@@ -39,5 +43,12 @@ class TColorWindow {
   // Puts the bank panel beside the list panel: over its last column, or left
   // of it where the page ends.
   void PlaceBank();
+
+ private:
+  // Moves the mark to swatch i of the current bank, unless it is there.
+  void MarkSwatch(int16_t i);
+  // Makes base the current bank: artwork marks and swatches, CurrentColor
+  // the same number in it, the window redrawn.
+  void ChangeBank(uint16_t base);
 };
 

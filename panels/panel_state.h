@@ -32,7 +32,7 @@ struct PanelState {
   bool RepeatLines = true;      // the line tool takes new lines until a right click
   bool FilledBox = true;        // the box tool fills instead of outlining
   bool TransparentCopy = true;  // copied and stretched blocks leave colour 0 out
-  bool FillChoice = true;       // set by the flood-fill icon's panel
+  bool FillChoice = true;       // the flood fill: 1 solid, 0 a chequer (the fill icon's panel)
   uint8_t PanelTool = 0;        // the icon whose option panel is open
 
   TColorWindow ColorWindow;

@@ -37,13 +37,13 @@
 #include "shell/key_command.h"
 #include "shell/program_state.h"
 #include "shell/shell_state.h"
+#include "shell/tool_choice.h"
 #include "tools/tools.h"
 
 namespace {
 
 constexpr uint16_t EscapeKey = 27;
 constexpr uint16_t NoKey = 0xFFFF;
-constexpr uint8_t IconHighlight = 32;  // XOR colour of the chosen icon on the strip
 constexpr int16_t StripTop = MenuHeight + 211;    // Mouse.Y above this is on the picture
 constexpr int16_t PanelTop = MenuHeight + 228;    // from here down: the option panel
 constexpr int TitleSteps = 59;      // display start 256 x i, 4 lines a frame
@@ -149,14 +149,6 @@ bool CursorIn(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   return Panels().Mouse.X >= x1 && Panels().Mouse.X <= x2 && Panels().Mouse.Y >= y1 && Panels().Mouse.Y <= y2;
 }
 
-// The tools whose use the coordinates window follows.
-bool ToolShowsCoordinates(uint8_t tool) { return tool <= 5 || tool == 9 || tool == 10; }
-
-void XorIconHighlight() {
-  FillArea(static_cast<int16_t>(16 * Base().CurrentTool), 0, static_cast<int16_t>(16 * Base().CurrentTool + 14), 15,
-           IconHighlight, ModeXor);
-}
-
 // A left click while the strip is shown, above the option panel: on the
 // strip it chooses the icon under the cursor; either way the strip closes.
 void StripClick() {
@@ -247,13 +239,17 @@ void StartUp() {
 void MainLoop() {
   // The zoom window starts at 4x; its renderer is set to match before any use.
   Panels().ZoomWindow.Renderer = RenderZoom4;
+  // A tool that a right click ended hands that click on: the next pass
+  // opens the strip however soon the button came up again.
+  bool tool_right_click = false;
   do {
     Panels().Mouse.Poll();
     // Set when this pass ran something that may have changed the picture;
     // an idle pass leaves the page unread.
     bool acted = false;
     // A finished file window counts as a right click.
-    if (Panels().Mouse.RightButton || Panels().FileDone) {
+    if (Panels().Mouse.RightButton || Panels().FileDone || tool_right_click) {
+      tool_right_click = false;
       ToggleMenu();
       Base().LastKey = NoKey;
       do {
@@ -274,6 +270,7 @@ void MainLoop() {
           OptionPanel();
       } else if (Base().MenuState == 0) {
         PictureClick();
+        tool_right_click = Panels().Mouse.RightButton;
       }
       acted = true;
     } else if (Base().MenuState == 0) {
@@ -281,6 +278,7 @@ void MainLoop() {
       if (Panels().CoordWindow.CursorOver) Panels().CoordWindow.Jump();
       if (Base().CurrentTool == 11) {
         ZoomTool();
+        tool_right_click = Panels().Mouse.RightButton;
         acted = true;
       }
       if (Base().CurrentTool == 14) {

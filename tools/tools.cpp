@@ -11,6 +11,7 @@
 #include "display/pages.h"
 #include "drawing/ellipse.h"
 #include "drawing/flood_fill.h"
+#include "drawing/pattern_fill.h"
 #include "drawing/primitives.h"
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
@@ -103,7 +104,11 @@ void DrawFloodFill() {
     // the picture, and the fill reaches under the window's place.
     Panels().Mouse.Show(false);
     Panels().CoordWindow.Hide();
-    FloodFill(Panels().Mouse.X, Panels().Mouse.Y, Base().CurrentColor);
+    // The fill panel's first choice fills solid, its second a chequer.
+    if (Panels().FillChoice)
+      FloodFill(Panels().Mouse.X, Panels().Mouse.Y, Base().CurrentColor);
+    else
+      PatternFill(Panels().Mouse.X, Panels().Mouse.Y, Base().CurrentColor);
     Panels().CoordWindow.Show();
     Panels().Mouse.Show(true);
   }
