@@ -47,7 +47,7 @@ TEST_F(KeyCommandTest, EscapeAnsweredNoForgetsTheKeyAndYesKeepsIt) {
 }
 
 TEST_F(KeyCommandTest, OtherKeysAskNothing) {
-  const uint16_t keys[] = {'A', '1', 0x3B00 /* F1 */, 0x8000 /* Alt+9 */, 0x8100 /* Alt+0 */, 0x1C0D, 0x7700};
+  const uint16_t keys[] = {'Q', 'E', '1', 0x3B00 /* F1 */, 0x8000 /* Alt+9 */, 0x8100 /* Alt+0 */, 0x1C0D, 0x7700};
   for (uint16_t k : keys) {
     SCOPED_TRACE(k);
     const uint64_t r0 = host_.retraces;

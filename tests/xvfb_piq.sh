@@ -179,7 +179,7 @@ wait_for "$tmp/expect_start.png"
 
 # Keys go to the focused window; without a window manager focus it by hand.
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-xdotool key a  # a letter does nothing in the main loop
+xdotool key q  # a letter without a command does nothing in the main loop
 sleep 0.3
 wait_for "$tmp/expect_start.png"
 
