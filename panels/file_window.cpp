@@ -1,6 +1,7 @@
 #include "panels/file_window.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/keyboard.h"
 #include "base/log.h"
@@ -109,6 +110,12 @@ std::string PathLine(const std::string& directory, const std::string& extension)
   std::string line = AddBackslash(directory) + "*" + extension;
   if (line.size() > TFilewindow::kPathLength) line = line.substr(0, 3) + "..." + line.substr(line.size() - 17);
   return line;
+}
+
+bool Replaceable(const std::string& target) {
+  uint8_t attributes = 0;
+  if (!pc::dos::GetAttributes(target, attributes)) return true;
+  return (attributes & (pc::dos::kDirectory | pc::dos::kReadOnly | pc::dos::kSystem | pc::dos::kVolume)) == 0;
 }
 
 bool NameCharAllowed(uint16_t key) {
@@ -255,12 +262,16 @@ void TFilewindow::KeepInRange() {
 }
 
 void TFilewindow::Run() {
+  bool closing = false;
   do {
     Log("Running...");
     const int16_t old_top = TopIndex;
     const int16_t old_row = CursorRow;
     DrawBar();
     Panels().Mouse.WaitPressOrKey();
+    // The right button as the wait saw it: ButtonRelease reads the buttons
+    // again, and a quick click is up by then.
+    closing = Panels().Mouse.RightButton;
     DrawBar();
     if (Panels().Mouse.LeftButton) {
       if (ButtonHit(WinLeft, WinTop, UpButton)) {
@@ -285,18 +296,22 @@ void TFilewindow::Run() {
         SaveDrawing();
         Panels().Mouse.WaitRelease();
       }
-    } else {
-      // A right click acts on the key taken before it: LastKey is not
-      // cleared after use.
-      // One key, one action: the Escape that ends the name editor does not
-      // close the window as well.
+    } else if (!Panels().Mouse.RightButton) {
+      // The wait ended by a key. LastKey keeps the key after use, so a
+      // right click must not read it: the Enter that ended a typed name
+      // would open the editor again instead of letting the click close the
+      // window. One key, one action: the Escape that ends the name editor
+      // does not close the window as well.
       switch (Base().LastKey) {
         case kKeyUp:
         case kKeyUpGrey: --CursorRow; break;
         case kKeyDown:
         case kKeyDownGrey: ++CursorRow; break;
         case kKeyEnter:
-        case kKeyEnterPad: EditName(); break;
+        case kKeyEnterPad:
+          EditName();
+          closing = Panels().Mouse.RightButton;  // a right click ended the editing
+          break;
         case kKeyEscape: Panels().FileDone = true; break;
         default: break;
       }
@@ -304,7 +319,7 @@ void TFilewindow::Run() {
     ButtonRelease();
     KeepInRange();
     if (TopIndex != old_top) DrawDirectory();
-  } while (!Panels().Mouse.RightButton && !Panels().FileDone);
+  } while (!closing && !Panels().FileDone);
 }
 
 void TFilewindow::TakeEntry() {
@@ -380,6 +395,14 @@ void TFilewindow::LoadDrawing() {
   SelectPage(2);
 }
 
+std::vector<std::string> TFilewindow::SaveTargets() const {
+  switch (FileType) {
+    case 3: return {FileName + ".SR5", FileName + ".PL5"};
+    case 4: return {FileName + ".GE5"};
+    default: return {};
+  }
+}
+
 bool TFilewindow::MayReplace() const {
   // A .SR5 save writes its .PL5 beside it: the question names the .SR5, or
   // the .PL5 when only that one is there.
@@ -399,6 +422,16 @@ void TFilewindow::SaveDrawing() {
   const std::string as_typed = FileName;
   FileName = CutAtDot(FileName);
   if (FileName.empty()) return;
+  // Every file of the save must be one it may put in place: a directory,
+  // a read-only file, a device, pipe or socket, or a link that leads
+  // nowhere in the way of any of them fails the save before anything is
+  // written or replaced.
+  for (const std::string& target : SaveTargets()) {
+    if (!Replaceable(target)) {
+      FileName = as_typed;
+      return;
+    }
+  }
   if (!MayReplace()) {
     // No: the window stays open with the name the user sees on its line.
     FileName = as_typed;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "panels/buttons.h"
 #include "panels/file_window_layout.h"
@@ -107,6 +108,8 @@ class TFilewindow {
   // Asks before a save replaces a file of the chosen type (FileName is
   // already cut at its dot); true when there is none or the user says yes.
   bool MayReplace() const;
+  // The files a save of the chosen type writes (FileName cut at its dot).
+  std::vector<std::string> SaveTargets() const;
 };
 
 
@@ -124,5 +127,9 @@ std::string PathLine(const std::string& directory, const std::string& extension)
 // Text as the window's font can show it: characters without a glyph are
 // drawn as the nearest sign that has one, so no column is lost.
 std::string Showable(const std::string& s);
+// A save may put its file where no file is, or over an ordinary file it may
+// write. False for a directory, a read-only file, a device, pipe or socket,
+// and a link that leads nowhere.
+bool Replaceable(const std::string& target);
 // A key the name editor appends.
 bool NameCharAllowed(uint16_t key);

@@ -42,14 +42,6 @@ dos::Handle CreateBeside(const std::string& target, std::string& temp) {
   return h;
 }
 
-// A save may put its file where no file is yet or over an ordinary file;
-// a directory or a read-only file of that name makes it fail, as creating
-// the file in place would.
-bool Replaceable(const std::string& target) {
-  uint8_t attributes = 0;
-  if (!dos::GetAttributes(target, attributes)) return true;
-  return (attributes & (dos::kDirectory | dos::kReadOnly | dos::kVolume)) == 0;
-}
 
 bool WriteAll(dos::Handle h, const void* data, uint32_t count) {
   return dos::Write(h, data, count) == static_cast<int32_t>(count);

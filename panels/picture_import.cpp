@@ -14,6 +14,7 @@
 #include "convert/decode.h"
 #include "display/blocks.h"
 #include "display/palette.h"
+#include "drawing/primitives.h"
 #include "panels/color_window.h"
 #include "panels/file_window.h"
 #include "panels/panel_state.h"
@@ -58,6 +59,20 @@ conv::RgbImage TopLeft(const conv::RgbImage& image) {
   return out;
 }
 
+// What a picture of width x height pixels leaves of the 256 x 212 picture
+// takes colour 0 of the bank, so nothing of the picture before stays below
+// or beside a smaller one (in the new bank's colours, at that).
+void FillUncovered(int width, int height, uint8_t colour) {
+  constexpr int kLines = 212;
+  for (int y = 0; y < kLines; ++y) {
+    if (y >= height) {
+      FillSpan(0, static_cast<uint8_t>(y), 255, colour);
+    } else if (width < 256) {
+      FillSpan(static_cast<uint8_t>(width), static_cast<uint8_t>(y), 255, colour);
+    }
+  }
+}
+
 }  // namespace
 
 bool TFilewindow::LoadPicture(const std::string& extension) {
@@ -91,6 +106,7 @@ bool TFilewindow::LoadPicture(const std::string& extension) {
     colors = conv::ChooseColors(part, bank);
   }
 
+  FillUncovered(width, height, static_cast<uint8_t>(base));
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),

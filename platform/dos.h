@@ -37,7 +37,9 @@ bool Delete(const std::string& name);
 // flushed to the disk around the step, so that a power cut leaves the old
 // file or the new one, never neither.
 bool Rename(const std::string& from, const std::string& to);
-bool GetAttributes(const std::string& name, uint8_t& attributes);  // 4300h
+// 4300h. A device, pipe or socket, and a symbolic link that leads nowhere
+// (dangling or in a loop), has kSystem: it cannot be opened or replaced.
+bool GetAttributes(const std::string& name, uint8_t& attributes);
 
 // Directory search (find first / find next).
 struct SearchRec {

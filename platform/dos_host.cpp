@@ -670,7 +670,9 @@ bool DosHost::Rename(const std::string& from, const std::string& to) {
   if (!Resolve(root_, cwd_, from, a, aliases_) || !a.exists) return false;
   if (!Resolve(root_, cwd_, to, b, aliases_) || b.is_dir_itself) return false;
   const std::string source = Join(a.dir, a.entry.host);
-  if (!b.exists) return hostfs::RenameDurably(source, Join(b.dir, b.dos_name));
+  // A name the listing leaves out may still be held on the host, by a link
+  // that leads nowhere: never put a file in its place.
+  if (!b.exists) return hostfs::Replace(source, Join(b.dir, b.dos_name));
   const std::string target = Join(b.dir, b.entry.host);
   if (target == source) return true;  // the same file under another spelling
   // Only a file replaces a file, and never a read-only one.
@@ -687,7 +689,15 @@ bool DosHost::GetAttributes(const std::string& name, uint8_t& attributes) {
     attributes = dos::kDirectory;
     return true;
   }
-  if (!r.exists) return false;
+  if (!r.exists) {
+    // A link that leads nowhere (dangling, or in a loop) is no file to
+    // open, but its name is taken: reported as a device is, so that a save
+    // refuses it instead of putting a file in its place.
+    struct stat st {};
+    if (lstat(Join(r.dir, r.dos_name).c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    attributes = dos::kSystem;
+    return true;
+  }
   attributes = r.entry.attr;
   return true;
 }

@@ -407,7 +407,15 @@ TEST_F(DosView, LoopingLinksCountAsMissing) {
   EXPECT_EQ(Names("*.*", 0x37), (std::vector<std::string>{"LINKED", "REAL", "SELF"}));
   uint8_t attr = 0;
   for (const char* name : {"LOOP", "PING", "PONG", "DANGLING"}) {
-    EXPECT_FALSE(dos::GetAttributes(name, attr)) << name;
+    // Not listed and never opened, but the name is taken: a rename never
+    // puts a file in the link's place.
+    attr = 0;
+    EXPECT_TRUE(dos::GetAttributes(name, attr)) << name;
+    EXPECT_EQ(attr, dos::kSystem) << name;
+    Put(root_ / "NEW.TMP", "n");
+    EXPECT_FALSE(dos::Rename("NEW.TMP", name)) << name;
+    EXPECT_TRUE(fs::is_symlink(root_ / name)) << name;
+    EXPECT_EQ(Get(root_ / "NEW.TMP"), "n");
     EXPECT_EQ(DosRead(name), "<none>") << name;
     EXPECT_FALSE(dos::ChangeDir(name)) << name;
     EXPECT_FALSE(dos::Delete(name)) << name;

@@ -6,11 +6,14 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +129,17 @@ void Put(const fs::path& p, const Bytes& bytes) {
 std::string Padded(std::string s, size_t n) {
   s.resize(n, ' ');
   return s;
+}
+// The names in a directory with what each is, sorted.
+std::vector<std::string> Listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const auto st = fs::symlink_status(e.path());
+    names.push_back(e.path().filename().string() + " " + std::to_string(static_cast<int>(st.type())) + " " +
+                    (fs::is_regular_file(st) ? std::to_string(fs::file_size(e.path())) : std::string()));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 Bytes Get(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -560,6 +574,26 @@ TEST_F(FileWindowTest, EscapeInTheEditorIsUsedUpThereAndASaveAfterItKeepsTheProg
   Panels().FileWindow.Done();
 }
 
+// Regression: the Enter that ended a typed name stayed in LastKey, and a
+// right click acted on it: it cleared the name and opened the editor again
+// instead of closing the window. A click of one frame is a quick hand's.
+TEST_F(FileWindowTest, ARightClickAfterATypedNameClosesTheWindowAndKeepsTheName) {
+  for (uint16_t enter : {kEnter, kPadEnter}) {
+    SCOPED_TRACE(enter);
+    Drain();
+    Key(kEnter);
+    Type("ab");
+    Key(enter);
+    Frame([](pc::Machine& m) { m.mouse.SetButton(1, true); });
+    Frame([](pc::Machine& m) { m.mouse.SetButton(1, false); });
+    Idle(2);
+    ASSERT_TRUE(OpenAndRun());
+    EXPECT_FALSE(Panels().FileDone);
+    EXPECT_EQ(Panels().FileWindow.FileName, "AB");
+    Panels().FileWindow.Done();
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Load and save.
 
@@ -943,6 +977,97 @@ TEST_F(FileWindowTest, ASaveOnAFullDiskLeavesTheWindowOpenAndTheOldFileWhole) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(work_)) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"OUT.GE5"});
+}
+
+// What can stand in the way of a save's file on the host.
+struct InTheWay {
+  const char* what;
+  bool (*make)(const fs::path& p);
+};
+bool MakeSocket(const fs::path& p) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string path = p.string();
+  if (path.size() >= sizeof addr.sun_path) {
+    close(fd);
+    return false;
+  }
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  close(fd);
+  return ok;
+}
+const InTheWay kInTheWay[] = {
+    {"a FIFO", [](const fs::path& p) { return mkfifo(p.c_str(), 0644) == 0; }},
+    {"a socket", MakeSocket},
+    {"a link to /dev/null", [](const fs::path& p) { return symlink("/dev/null", p.c_str()) == 0; }},
+    {"a dangling link", [](const fs::path& p) { return symlink("NOWHERE.GE5", p.c_str()) == 0; }},
+    {"a link to itself", [](const fs::path& p) { return symlink(p.filename().c_str(), p.c_str()) == 0; }},
+    {"a directory", [](const fs::path& p) { return fs::create_directory(p); }},
+    {"a file of mode 0400",
+     [](const fs::path& p) {
+       Put(p, Bytes(27175, 0x22));
+       fs::permissions(p, fs::perms::owner_read);
+       return true;
+     }},
+};
+
+// Regression: a .SR5 save replaced the .SR5 and then failed on a .PL5 that
+// was a FIFO, a socket or a link to a device; a save over a dangling or
+// looping link turned the link into a plain file. Now anything in the way
+// of any file of a save fails it before anything is written or replaced.
+TEST_F(FileWindowTest, ASaveWithSomethingInTheWayOfAnyOfItsFilesReplacesNothing) {
+  const Bytes old_picture(27143, 0x11), old_palettes(256, 0x33);
+  for (const InTheWay& way : kInTheWay) {
+    for (const char* blocked : {"OUT.GE5", "OUT.SR5", "OUT.PL5"}) {
+      SCOPED_TRACE(std::string(way.what) + " as " + blocked);
+      Drain();
+      for (const auto& e : fs::directory_iterator(work_)) {
+        if (fs::is_regular_file(fs::symlink_status(e.path())))
+          fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(e.path());
+      }
+      const uint8_t type = std::string(blocked) == "OUT.GE5" ? 4 : 3;
+      // The other file of a .SR5 save is there, and must stay as it was.
+      if (type == 3) {
+        if (std::string(blocked) != "OUT.SR5") Put(work_ / "OUT.SR5", old_picture);
+        if (std::string(blocked) != "OUT.PL5") Put(work_ / "OUT.PL5", old_palettes);
+      }
+      ASSERT_TRUE(way.make(work_ / blocked));
+      const auto before = Listing(work_);
+      if (type != Panels().FileWindow.FileType) Click(kTypeBox[type]);
+      Key(kEnter);
+      Type("out");
+      Key(kEnter);
+      Click(kSave);
+      CloseByRightClick();
+      ASSERT_TRUE(OpenAndRun());
+      EXPECT_FALSE(Panels().FileDone);
+      Panels().FileWindow.Done();
+      EXPECT_EQ(Listing(work_), before);
+      if (type == 3 && std::string(blocked) != "OUT.SR5") {
+        EXPECT_EQ(Get(work_ / "OUT.SR5"), old_picture);
+      }
+      if (type == 3 && std::string(blocked) != "OUT.PL5") {
+        EXPECT_EQ(Get(work_ / "OUT.PL5"), old_palettes);
+      }
+      EXPECT_TRUE(fs::is_symlink(fs::symlink_status(work_ / blocked)) ==
+                  (std::string(way.what).find("link") != std::string::npos));
+
+      // The save's own last check, for a name that changes after the window
+      // looked: the picture is not put in place when its palette file cannot be.
+      if (type == 3 && std::string(blocked) == "OUT.PL5") {
+        TFilewindow window;
+        window.FileName = "OUT";
+        window.FileType = 3;
+        EXPECT_FALSE(window.SaveSR5());
+        EXPECT_EQ(Get(work_ / "OUT.SR5"), old_picture);
+        EXPECT_EQ(Listing(work_), before);
+      }
+    }
+  }
 }
 
 TEST_F(FileWindowTest, AFileBeyond4GbIsListedInGigabytesAndTemporariesNever) {

@@ -187,6 +187,9 @@ class PcxRobustnessTest : public LoaderRobustnessTest {
     }
     Window expected = before_;
     if (drew) {
+      // What the picture does not cover of the 212 lines is the bank's colour 0.
+      for (int line = 0; line < 212; ++line)
+        for (int x = 0; x < 256; ++x) expected[static_cast<size_t>(3 * 256 + line) * 256 + x] = kBank;
       for (int line = 0; line < std::min(height, 256); ++line)
         for (int x = 0; x < std::min(width, 256); ++x) {
           const size_t i = static_cast<size_t>(3 * 256 + line) * 256 + x;

@@ -54,21 +54,26 @@ class PictureImportTest : public files_test::MachineTest {
     return rgb;
   }
 
-  // Everything outside the bank's 16 entries and outside the picture's
-  // columns and lines is as it was.
+  // The picture's columns and lines hold colours of the bank, what it
+  // leaves of the 256 x 212 picture the bank's colour 0, the lines below
+  // the picture what they held; the DAC outside the bank's 16 entries is as
+  // it was.
   void ExpectOnlyTheBankAndThePicture(const Page& before, int width, int height) {
     const Page page = ReadPage(3);
-    int outside = 0;
+    int uncovered = 0, below = 0;
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x) {
         const uint8_t v = page[y * 256 + x];
         if (x < width && y < height) {
           ASSERT_TRUE(v >= kBank && v < kBank + 16) << "pixel " << x << "," << y << " is " << int(v);
+        } else if (y < 212) {
+          uncovered += v != kBank;
         } else {
-          outside += v != before[y * 256 + x];
+          below += v != before[y * 256 + x];
         }
       }
-    EXPECT_EQ(outside, 0) << "pixels outside the picture changed";
+    EXPECT_EQ(uncovered, 0) << "pixels of the picture it does not cover are not colour 0";
+    EXPECT_EQ(below, 0) << "lines below the picture changed";
     const DacBlock now = ReadDac();
     for (size_t i = 0; i < now.size(); ++i) {
       if (i >= 3 * kBank && i < 3 * (kBank + 16)) {
@@ -144,8 +149,9 @@ TEST_F(PictureImportTest, SixteenColourPicturesComeInExactlyAsPicturesOfTheBank)
 }
 
 // More colours than a bank holds: the 16 are chosen for the picture; a
-// picture smaller than the page leaves the rest as it was, one larger is
-// taken as far as the page reaches.
+// picture smaller than the page leaves colour 0 around it (regression: the
+// old picture stayed there, in the new colours), one larger is taken as far
+// as the page reaches.
 TEST_F(PictureImportTest, PicturesOfManyColoursGetSixteenChosen) {
   MakeSamples();
   const std::string pcx = std::string("/usr/bin/python3 ") + PIQ_SOURCE_DIR + "/tests/fixtures/pcx_samples.py '" +
