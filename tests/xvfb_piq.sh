@@ -251,16 +251,16 @@ piq_ended 100
 piq_pid=
 [[ $status -eq 0 ]] || die "piq ended with status $status"
 
-# A close request (SDL turns SIGTERM into one, as it does the close button)
-# puts Escape into the keyboard buffer: the quit question comes up. A second
-# one within two seconds ends the run at once.
+# SIGINT in the editor acts as the close button: it puts Escape into the
+# keyboard buffer, and the quit question comes up. A second one within two
+# seconds ends the run at once.
 # A host setting that cannot be used is said on stderr, with what is used
 # instead.
 start_piq second PIQ_ASPECT=wide
 wait_for "$tmp/expect_start.png"
 grep -qx "piq: PIQ_ASPECT=wide is not like 1:1 or 4:3; using 1:1" "$tmp/piq.err" ||
   die "no warning on stderr for PIQ_ASPECT=wide"
-kill -TERM "$piq_pid"
+kill -INT "$piq_pid"
 changed=
 for _ in $(seq 25); do
   grab "$tmp/got.png" && [[ $(same "$tmp/got.png" "$tmp/expect_start.png") != 0 ]] && { changed=1; break; }
@@ -268,9 +268,74 @@ for _ in $(seq 25); do
   sleep 0.2
 done
 [[ -n $changed ]] || die "the close request did not bring up the quit question"
-kill -TERM "$piq_pid"
+kill -INT "$piq_pid"
 piq_ended 50
 [[ -n $status ]] || die "a second close request did not end piq"
 piq_pid=
 [[ $status -eq 0 ]] || die "piq ended with status $status after two close requests"
+
+# SIGTERM (a logout, a shutdown) writes what is unsaved and ends piq: two
+# dots of colour 9, the second drawn right after the first was kept, so
+# that only the signal can keep it.
+start_piq third
+wait_for "$tmp/expect_start.png"
+xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+xdotool mousemove --window "$win" 256 256
+sleep 0.2
+xdotool click 1                           # captures the mouse
+captured YES || die "the click did not capture the mouse in the third run"
+xdotool click 1                           # on the picture: closes the strip
+sleep 0.8
+xdotool mousemove_relative -- -600 -600   # to (0, 0)
+sleep 0.2
+xdotool mousemove_relative -- 16 166      # colour 9 of the colour window, (8, 83)
+sleep 0.3
+xdotool click 1
+sleep 0.3
+xdotool mousemove_relative -- 284 134     # to (150, 150)
+sleep 0.3
+xdotool click 1
+sleep 0.5
+xdotool mousemove_relative -- 40 0        # to (170, 150)
+sleep 0.3
+xdotool click 1
+sleep 0.3
+kill -TERM "$piq_pid"
+piq_ended 50
+[[ -n $status ]] || die "piq did not end within 5 s of SIGTERM"
+piq_pid=
+"$PY" - "$tmp/recovery-third/PICTURE1.SR5" <<'PY' || die "SIGTERM did not keep both dots"
+import sys
+data = open(sys.argv[1], "rb").read()
+def colour(x, y):
+    b = data[7 + 128 * y + x // 2]
+    return b >> 4 if x % 2 == 0 else b & 15
+sys.exit(0 if len(data) == 27143 and colour(150, 150) == 9 and colour(170, 150) == 9 else 1)
+PY
+
+# SIGINT in the text phase, where nothing can be lost, ends piq at once.
+"$PY" - "$PIQ" "$prog" "$tmp" <<'PY' || die "SIGINT in the text phase did not end piq within 3 s"
+import os, pty, signal, subprocess, sys, time
+piq, prog, tmp = sys.argv[1:4]
+master, slave = pty.openpty()
+env = dict(os.environ, PIQ_PROGRAM_DIR=prog, PIQ_RECOVERY_DIR=os.path.join(tmp, "recovery-text"))
+p = subprocess.Popen([piq], stdin=slave, stdout=slave, stderr=subprocess.DEVNULL, cwd=tmp, env=env)
+os.close(slave)
+out, deadline = b"", time.time() + 15
+while b"ANYKEY" not in out and time.time() < deadline:
+    try:
+        out += os.read(master, 4096)
+    except OSError:
+        break
+if b"ANYKEY" not in out:
+    p.kill()
+    sys.exit(1)
+time.sleep(0.3)
+p.send_signal(signal.SIGINT)
+try:
+    p.wait(3)
+except subprocess.TimeoutExpired:
+    p.kill()
+    sys.exit(1)
+PY
 echo "the real-window run passed"

@@ -1,5 +1,5 @@
-// The window's close button (or SIGTERM, which SDL turns into the same
-// request). A close request puts an Escape key into the program's buffer, so
+// The window's close button (or SIGINT, Ctrl+C in the terminal, while the
+// editor runs). A close request puts an Escape key into the program's buffer, so
 // that the program asks its own quit question where it reads keys; a second
 // request within two seconds of one the program has answered ends the run
 // at once. While the first Escape still waits unread (a tool, the zoom window

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "frontends/common/end_signals.h"
 #include "frontends/common/file_size_signal.h"
 #include "frontends/common/program_dir.h"
 #include "frontends/common/recovery_dir.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv) {
   front::IgnoreFileSizeSignal();
+  front::InstallEndSignals();
   pc::MachineConfig config;
   front::ApplyProgramLocation(config);
   front::ApplyRecoveryDir(config, true, "piq");

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "frontends/common/cp437.h"
+#include "frontends/common/end_signals.h"
 #include "frontends/sdl/openmsx_key.h"
 #include "frontends/sdl/sdl_keys.h"
 #include "frontends/sdl/terminal.h"
@@ -45,6 +46,9 @@ void SdlHost::OpenWindow() {
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // SIGINT and SIGTERM are the front end's own (end_signals.h), not a quit
+  // event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "piq: cannot start SDL: %s\n", SDL_GetError());
     throw pc::RunEnded{1};
@@ -81,8 +85,8 @@ void SdlHost::OpenWindow() {
 
 void SdlHost::UpdateTitle() {
   if (!window_) return;
-  std::string title = captured_ ? "Piq+ - mouse captured (Ctrl+F10 releases it)"
-                                : "Piq+ - click into the window to capture the mouse";
+  std::string title = program_title_ + (captured_ ? " - mouse captured (Ctrl+F10 releases it)"
+                                                 : " - click into the window to capture the mouse");
   if (!openmsx_line_.empty()) title += " - " + openmsx_line_;
   SDL_SetWindowTitle(window_, title.c_str());
 }
@@ -112,6 +116,23 @@ void SdlHost::Capture(pc::Machine& m, bool on) {
 void SdlHost::CloseRequested(pc::Machine& m) {
   if (close_.Request(m.keyboard, CloseRequests::Clock::now()) == CloseRequests::Outcome::End)
     throw pc::RunEnded{0};
+}
+
+void SdlHost::CheckSignals(pc::Machine& m) {
+  if (end_asked_ && Clock::now() >= end_deadline_) throw pc::RunEnded{0};
+  const EndSignal signal = TakeEndSignal();
+  if (signal == EndSignal::None) return;
+  // In the text phase nothing can be lost.
+  if (!graphics_) throw pc::RunEnded{0};
+  if (signal == EndSignal::Interrupt) {
+    CloseRequested(m);
+    return;
+  }
+  m.session.RequestEnd();
+  if (!end_asked_) {
+    end_asked_ = true;
+    end_deadline_ = Clock::now() + kEndGrace;
+  }
 }
 
 void SdlHost::HandleKey(pc::Machine& m, const SDL_KeyboardEvent& k) {
@@ -195,6 +216,13 @@ void SdlHost::HandleEvent(pc::Machine& m, const SDL_Event& e) {
 }
 
 void SdlHost::PumpEvents(pc::Machine& m) {
+  CheckSignals(m);
+  if (m.session.Changes() != session_changes_) {
+    session_changes_ = m.session.Changes();
+    const std::string& title = m.session.Title();
+    program_title_ = title.empty() ? "Piq+" : title;
+    UpdateTitle();
+  }
   if (!sdl_started_) return;
   last_pump_ = Clock::now();
   SDL_Event e;
@@ -270,13 +298,17 @@ void SdlHost::OnKeyWait(pc::Machine& m) {
     // The text phase: the key comes from the terminal, or, with no one to
     // press it, is taken as pressed.
     std::fflush(stdout);
-    m.keyboard.Push(StdinIsTerminal() ? ReadTerminalKey() : 0x1C0D);
+    CheckSignals(m);
+    const uint16_t key = StdinIsTerminal() ? ReadTerminalKey() : 0x1C0D;
+    CheckSignals(m);
+    m.keyboard.Push(key ? key : 0x1C0D);
     anchored_ = false;
     return;
   }
   Present(m, redraw_);
   redraw_ = false;
   while (m.keyboard.Empty()) {
+    CheckSignals(m);
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 100)) {
       HandleEvent(m, e);
@@ -297,6 +329,7 @@ void SdlHost::OnText(pc::Machine&, std::string_view cp437) {
 }
 
 void SdlHost::OnModeSet(pc::Machine& m, uint8_t mode) {
+  graphics_ = mode == 0x13;
   if (mode == 0x13) {
     OpenWindow();
     redraw_ = true;

@@ -38,6 +38,9 @@ class SdlHost : public pc::Host {
   void HandleKey(pc::Machine& m, const SDL_KeyboardEvent& k);
   void Capture(pc::Machine& m, bool on);
   void CloseRequested(pc::Machine& m);
+  // Acts on an end signal that came (frontends/common/end_signals.h), and
+  // ends the run once a program asked to end has let the grace run out.
+  void CheckSignals(pc::Machine& m);
   void UpdateTitle();
   // F12: the picture shown onto a running openMSX; the outcome's line on
   // stderr and in the title.
@@ -67,6 +70,11 @@ class SdlHost : public pc::Host {
   uint64_t anchor_virtual_ = 0;
   Clock::time_point last_pump_;
   CloseRequests close_;
+  bool graphics_ = false;      // the program's graphics mode is set
+  bool end_asked_ = false;     // the program was asked to end
+  Clock::time_point end_deadline_;
+  uint64_t session_changes_ = 0;  // the machine's session changes shown in the title
+  std::string program_title_ = "Piq+";
   std::string openmsx_line_;
 };
 

@@ -1,8 +1,10 @@
 #include "frontends/sdl/terminal.h"
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "frontends/common/end_signals.h"
 #include "platform/keys.h"
 
 namespace front {
@@ -43,7 +45,13 @@ uint16_t ReadTerminalKey() {
   }
   unsigned char c = 0;
   uint16_t code = kEnter;
-  if (read(STDIN_FILENO, &c, 1) == 1) {
+  // Looked at ten times a second, so that a signal that came just before
+  // the wait is not missed.
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  bool ready = false;
+  while (!ready && !EndSignalPending()) ready = poll(&in, 1, 100) > 0;
+  if (!ready) code = 0;
+  if (ready && read(STDIN_FILENO, &c, 1) == 1) {
     code = CodeForByte(c);
     if (raw) {
       // A cursor key sends a whole sequence: it is one key, drop the rest.
