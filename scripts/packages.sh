@@ -18,7 +18,11 @@ fuzz_packages=(clang libclang-rt-14-dev)
 # chromium-driver with Selenium, and npm brings axe-core
 # (tests/web/package.json) for its accessibility check.
 web_build_packages=(emscripten node-acorn libstb-dev python3)
-web_test_packages=("${web_build_packages[@]}" chromium chromium-driver python3-selenium npm)
+web_test_packages=("${web_build_packages[@]}" chromium chromium-driver python3-selenium)
+# npm itself only where none is on PATH: a machine whose Node.js comes with
+# its own npm (NodeSource's nodejs) refuses Debian's npm package, which
+# conflicts with it.
+command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)
 
 # ensure_packages WHO PACKAGE...: installs the missing ones; without the
 # rights to do so, names them and goes on (the build then says what fails).
