@@ -113,6 +113,7 @@ class UndoRun : public ::testing::Test {
     pc::MachineConfig config;
     config.working_dir = dir_.string();
     config.program_path = (dir_ / "PIQ.EXE").string();
+    config.keep_dir = keep_dir_;
     machine_ = testpc::MakeCurrentMachine(host_, config);
     int status = -1;
     ASSERT_TRUE(testpc::EndsRun([] { RunPiq(); }, &status));
@@ -223,6 +224,7 @@ class UndoRun : public ::testing::Test {
   std::filesystem::path dir_;
   ActionHost host_;
   std::unique_ptr<pc::Machine> machine_;
+  std::string keep_dir_;  // the machine's keep store; none when empty
   std::map<std::string, Picture> shots_;
   int panel_state_ = -1;
 };

@@ -300,6 +300,8 @@ xdotool mousemove_relative -- 40 0        # to (170, 150)
 sleep 0.3
 xdotool click 1
 sleep 0.3
+title=$(xdotool getwindowname "$win")
+[[ $title == "Piq+ * - "* ]] || die "the title does not mark the unsaved picture: $title"
 kill -TERM "$piq_pid"
 piq_ended 50
 [[ -n $status ]] || die "piq did not end within 5 s of SIGTERM"
