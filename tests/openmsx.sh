@@ -297,12 +297,23 @@ grep -qxF "piq: F12: the picture shown is on openMSX (palette 1)" "$tmp/piq.err"
 [[ $(xdotool getwindowname "$win") == *"F12: the picture shown is on openMSX (palette 1)"* ]] ||
   fail "F12: the title is $(xdotool getwindowname "$win")"
 
-# Refused on an MSX1, then with no openMSX at all: one line each, piq runs on.
+# Refused on an MSX1, with a second openMSX's socket beside this one (this
+# script's own process stands in for it: both are named), then with no
+# openMSX at all: one line each, piq runs on.
 omsx "machine C-BIOS_MSX1" >/dev/null
 : >"$tmp/piq.err"
 xdotool key F12
 piq_says "piq: F12: not sent to openMSX: openMSX runs C-BIOS_MSX1, an MSX, not an MSX2" ||
   fail "F12 on an MSX1: piq said: $(cat "$tmp/piq.err")"
+other=$(dirname "$sock")/socket.$$
+: >"$other"
+: >"$tmp/piq.err"
+xdotool key F12
+piq_says "piq: F12: not sent to openMSX: several openMSX are running:" ||
+  fail "F12 with two openMSX: piq said: $(cat "$tmp/piq.err")"
+grep -qF "$sock" "$tmp/piq.err" && grep -qF "$other" "$tmp/piq.err" ||
+  fail "F12 with two openMSX: not both named: $(cat "$tmp/piq.err")"
+rm -f "$other"
 kill "$omx_pid"
 wait "$omx_pid" 2>/dev/null
 omx_pid=
