@@ -348,6 +348,10 @@ void DrawDialog(Canvas& cv) {
              YesButton.Y2 - DialogButtonDY, "YES");
   no.Button(nx, NoButton.Y1 - DialogButtonDY, nx + NoButton.X2 - NoButton.X1, NoButton.Y2 - DialogButtonDY,
             "NO");
+  View ok(cv, ArtOkButton.X1, ArtOkButton.Y1);
+  ok.Fill(0, 0, ArtOkButton.Width() - 1, ArtOkButton.Height() - 1, Face);
+  const int ox = (DialogX + OkButton.X1) - (DialogX + DialogOkDX) / 4 * 4;
+  ok.Button(ox, OkButton.Y1 - DialogButtonDY, ox + OkButton.X2 - OkButton.X1, OkButton.Y2 - DialogButtonDY, "OK");
 
   View d(cv, ArtDialog.X1, ArtDialog.Y1);
   d.Window(0, 0, DialogWidth - 1, DialogHeight - 1);

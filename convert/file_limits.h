@@ -10,6 +10,8 @@ namespace conv {
 
 // Pictures larger than this many pixels are refused before they are decoded.
 inline constexpr int64_t kMaxSourcePixels = int64_t{1} << 26;
+// Files larger than this are refused before they are read.
+inline constexpr int32_t kMaxSourceFileBytes = int32_t{256} << 20;
 
 // Each false with `error` set ("damaged: no pixels", "too large: W x H pixels",
 // "damaged or cut short: a file of N bytes cannot

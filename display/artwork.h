@@ -74,6 +74,8 @@ constexpr ArtRect ArtDialogIconA{104, 180, 127, 205};
 constexpr ArtRect ArtDialogIconB{128, 180, 151, 205};
 constexpr ArtRect ArtYesButton{184, 180, 207, 190};
 constexpr ArtRect ArtNoButton{184, 190, 207, 200};  // shares line 190 with the yes button
+// The OK button of the message dialog (latch copy), beside the icons.
+constexpr ArtRect ArtOkButton{152, 180, 175, 190};
 constexpr ArtRect ArtDialog{104, 207, 255, 255};
 // The rotate tool's arrow panel (PutBlock); its first line is the dialog's last.
 constexpr ArtRect ArtRotatePanel{208, 255, 255, 291};

@@ -10,3 +10,9 @@
 // other one), yes and no. Either mouse button answers, decided by where it is
 // released. The picture under the dialog is put back. True for yes.
 bool AskYesNo(uint8_t flags, const std::string& line1, const std::string& line2);
+
+// The message dialog: two text lines beside the warning icon and an OK
+// button. It closes when either mouse button is released on OK, or on
+// Enter, Escape or the space bar, which it uses up (LastKey is left with no
+// key). The picture under the dialog is put back.
+void ShowMessage(const std::string& line1, const std::string& line2);

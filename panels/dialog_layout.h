@@ -18,6 +18,10 @@ constexpr int16_t DialogHeight = 49;
 constexpr TButton YesButton{52, 36, 73, 44, 1, 0};
 constexpr TButton NoButton{84, 36, 105, 44, 1, 0};
 
+// The message dialog's one button, between the places of yes and no.
+constexpr TButton OkButton{68, 36, 89, 44, 1, 0};
+constexpr int16_t DialogOkDX = 68;                       // copied to origin + (68, 35)
+
 constexpr int16_t DialogIconDX = 3, DialogIconDY = 8;    // icon copied to origin + (3, 8)
 constexpr int16_t DialogYesDX = 52, DialogNoDX = 84;     // buttons copied to origin + (dx, 35)
 constexpr int16_t DialogButtonDY = 35;

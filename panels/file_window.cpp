@@ -13,6 +13,7 @@
 #include "display/pages.h"
 #include "drawing/glyph_text.h"
 #include "drawing/primitives.h"
+#include "formats/screen5.h"
 #include "panels/color_window.h"
 #include "panels/cursor.h"
 #include "panels/dialog.h"
@@ -110,6 +111,20 @@ std::string PathLine(const std::string& directory, const std::string& extension)
   std::string line = AddBackslash(directory) + "*" + extension;
   if (line.size() > TFilewindow::kPathLength) line = line.substr(0, 3) + "..." + line.substr(line.size() - 17);
   return line;
+}
+
+std::string FaultText(FileFault fault) {
+  switch (fault) {
+    case FileFault::None: return "";
+    case FileFault::NotFound: return "NOT FOUND";
+    case FileFault::CannotRead: return "CANNOT BE READ";
+    case FileFault::Damaged: return "NOT A PICTURE OR DAMAGED";
+    case FileFault::TooLarge: return "TOO LARGE";
+    case FileFault::CutShort: return "CUT SHORT";
+    case FileFault::DiskFull: return "DISK FULL";
+    case FileFault::CannotWrite: return "CANNOT BE WRITTEN";
+  }
+  return "";
 }
 
 bool Replaceable(const std::string& target) {
@@ -381,11 +396,30 @@ void TFilewindow::EditName() {
   Panels().Mouse.Show(true);
 }
 
+void TFilewindow::ReportFault(bool saving, const std::string& file) const {
+  if (Fault == FileFault::None) return;
+  if (Fault == FileFault::CutShort) {
+    // The picture came in as far as the file went.
+    ShowMessage(Showable(file + " IS CUT SHORT"),
+                LinesHeld < kScreen5Lines
+                    ? "IT HELD " + IntToStr(LinesHeld) + " LINES OF " + IntToStr(kScreen5Lines)
+                    : std::string("ITS COLOURS ARE MISSING"));
+    return;
+  }
+  ShowMessage(Showable((saving ? "CANNOT SAVE " : "CANNOT LOAD ") + file), FaultText(Fault));
+}
+
 void TFilewindow::LoadDrawing() {
   Log("Load drawing");
   if (FileName == "NONAME") TakeEntry();
   FileName = CutAtDot(FileName);
-  if (!FileExists(FileName + FileTypes[FileType % 5])) return;
+  const std::string file = FileName + FileTypes[FileType % 5];
+  Fault = FileFault::None;
+  if (!FileExists(file)) {
+    Fault = FileFault::NotFound;
+    ReportFault(false, file);
+    return;
+  }
   SelectPage(3);
   switch (FileType) {
     case 3: Panels().FileDone = LoadSR5(); break;
@@ -393,6 +427,8 @@ void TFilewindow::LoadDrawing() {
     default: Panels().FileDone = LoadPicture(FileTypes[FileType % 5]); break;  // .PCX, .GIF, .BMP
   }
   SelectPage(2);
+  if (!Panels().FileDone && Fault == FileFault::None) Fault = FileFault::Damaged;
+  ReportFault(false, file);
 }
 
 std::vector<std::string> TFilewindow::SaveTargets() const {
@@ -426,8 +462,11 @@ void TFilewindow::SaveDrawing() {
   // a read-only file, a device, pipe or socket, or a link that leads
   // nowhere in the way of any of them fails the save before anything is
   // written or replaced.
+  Fault = FileFault::None;
   for (const std::string& target : SaveTargets()) {
     if (!Replaceable(target)) {
+      Fault = FileFault::CannotWrite;
+      ReportFault(true, target);
       FileName = as_typed;
       return;
     }
@@ -444,6 +483,10 @@ void TFilewindow::SaveDrawing() {
     default: break;  // only screen-5 files are written
   }
   SelectPage(2);
+  if (!SaveTargets().empty() && !Panels().FileDone) {
+    if (Fault == FileFault::None) Fault = FileFault::CannotWrite;
+    ReportFault(true, SaveTargets().front());
+  }
 }
 
 void TFilewindow::Done() {

@@ -26,6 +26,13 @@ struct DirEntry {
   uint8_t IsDir = 0;    // 1 for a directory or a drive
 };
 
+// Why the last load or save went wrong, for the message the window shows.
+// CutShort is a screen-5 file that ended before its picture and still loaded.
+enum class FileFault : uint8_t { None, NotFound, CannotRead, Damaged, TooLarge, CutShort, DiskFull, CannotWrite };
+
+// The reason as the message dialog says it.
+std::string FaultText(FileFault fault);
+
 class TFilewindow {
  public:
   static constexpr int16_t kDirListEntries = 1001;
@@ -64,6 +71,8 @@ class TFilewindow {
   std::string SaveTarget;
   std::string SaveTemp;
   bool IoFailed = false;                // a write or close of the save fell short
+  FileFault Fault = FileFault::None;    // of the load or save in progress
+  uint16_t LinesHeld = 0;               // a screen-5 file cut short: the whole lines it held
 
   static constexpr uint16_t kPictureBufferSize = 65501;
 
@@ -102,6 +111,8 @@ class TFilewindow {
 
  private:
   void DrawBar();
+  // The message for a load or save of `file` that went wrong (Fault).
+  void ReportFault(bool saving, const std::string& file) const;
   void DrawNameLine(uint8_t back, int16_t bottom);
   void ChooseType();
   void KeepInRange();

@@ -50,8 +50,10 @@ bool WriteAll(dos::Handle h, const void* data, uint32_t count) {
 // Closes `h` and, when everything before went well, puts `temp` in the place
 // of `target`. Otherwise, or when the rename fails, `temp` is removed and
 // `target` stays as it was.
-bool Commit(dos::Handle h, bool ok, const std::string& temp, const std::string& target) {
-  if (!dos::Close(h)) ok = false;
+// A close that fails sets `io_failed`: the data did not all reach the disk.
+bool Commit(dos::Handle h, bool& io_failed, const std::string& temp, const std::string& target) {
+  if (!dos::Close(h)) io_failed = true;
+  const bool ok = !io_failed;
   if (ok && Replaceable(target) && dos::Rename(temp, target)) return true;
   dos::Delete(temp);
   return false;
@@ -84,7 +86,10 @@ void DecodePalette(const uint8_t* in, uint16_t first, uint16_t count) {
 bool TFilewindow::WriteScreen5() {
   SaveTarget = FileName + FileTypes[FileType % 5];
   File = CreateBeside(SaveTarget, SaveTemp);
-  if (File < 0) return false;
+  if (File < 0) {
+    Fault = FileFault::CannotWrite;
+    return false;
+  }
   if (!WriteAll(File, BsaveHeader, kBsaveHeaderSize)) IoFailed = true;
   for (uint16_t y = 0; y < kScreen5Lines; ++y) {
     for (uint16_t x = 0; x < kScreen5LineBytes; ++x) {
@@ -104,8 +109,9 @@ bool TFilewindow::SaveGE5() {
   uint8_t palette[kScreen5PaletteBytes];
   EncodePalette(Panels().ColorWindow.PaletteBase, 16, palette);
   if (!WriteAll(File, palette, sizeof palette)) IoFailed = true;
-  const bool done = Commit(File, !IoFailed, SaveTemp, SaveTarget);
+  const bool done = Commit(File, IoFailed, SaveTemp, SaveTarget);
   File = -1;
+  if (!done) Fault = IoFailed ? FileFault::DiskFull : FileFault::CannotWrite;
   return done;
 }
 
@@ -121,6 +127,7 @@ bool TFilewindow::SaveSR5() {
   const std::string picture_target = SaveTarget;
   if (IoFailed) {
     Discard(picture_temp);
+    Fault = FileFault::DiskFull;
     return false;
   }
   const std::string palette_target = FileName + ".PL5";
@@ -128,21 +135,25 @@ bool TFilewindow::SaveSR5() {
   const dos::Handle h = CreateBeside(palette_target, palette_temp);
   if (h < 0) {
     Discard(picture_temp);
+    Fault = FileFault::CannotWrite;
     return false;
   }
   uint8_t palettes[kPl5Bytes];
   EncodePalette(128, kPl5Entries, palettes);
-  const bool written = WriteAll(h, palettes, sizeof palettes);
-  if (!dos::Close(h) || !written || !Replaceable(picture_target) || !Replaceable(palette_target) ||
+  if (!WriteAll(h, palettes, sizeof palettes)) IoFailed = true;
+  if (!dos::Close(h)) IoFailed = true;
+  if (IoFailed || !Replaceable(picture_target) || !Replaceable(palette_target) ||
       !dos::Rename(picture_temp, picture_target)) {
     Discard(palette_temp);
     Discard(picture_temp);
+    Fault = IoFailed ? FileFault::DiskFull : FileFault::CannotWrite;
     return false;
   }
   // The picture is in place; a palette rename that fails now leaves the new
   // picture beside the old palettes, reported as a failed save.
   if (!dos::Rename(palette_temp, palette_target)) {
     Discard(palette_temp);
+    Fault = FileFault::CannotWrite;
     return false;
   }
   return true;
@@ -151,7 +162,10 @@ bool TFilewindow::SaveSR5() {
 bool TFilewindow::ReadScreen5() {
   if (PictureBuffer == nullptr) return false;
   File = dos::Open(FileName + FileTypes[FileType % 5], dos::OpenMode::Read);
-  if (File < 0) return false;
+  if (File < 0) {
+    Fault = FileFault::CannotRead;
+    return false;
+  }
   const int32_t size = dos::FileSize(File);
   int32_t count = size - kBsaveHeaderSize;
   if (count < 0) count = 0;
@@ -165,9 +179,17 @@ bool TFilewindow::ReadScreen5() {
     dos::Close(File);
     File = -1;
     BytesRead = 0;
+    Fault = FileFault::CannotRead;
     return false;
   }
   BytesRead = static_cast<uint16_t>(got);
+  // A file that ends before its 212 lines (and a .GE5 before its colours)
+  // still loads, and the window says how much of it there was.
+  const uint16_t whole = FileType == 4 ? kScreen5PictureBytes + kScreen5PaletteBytes : kScreen5PictureBytes;
+  if (BytesRead < whole) {
+    Fault = FileFault::CutShort;
+    LinesHeld = static_cast<uint16_t>(BytesRead / kScreen5LineBytes);
+  }
   const uint16_t lines = Screen5Lines(PictureBuffer, BytesRead);
   const uint8_t base = static_cast<uint8_t>(Panels().ColorWindow.PaletteBase);
   // Each line is unpacked and written plane by plane, as 256 PutPixel calls

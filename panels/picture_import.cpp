@@ -24,20 +24,23 @@ namespace dos = pc::dos;
 
 namespace {
 
-// Files larger than this are no pictures of 256 x 256 pixels.
-constexpr int32_t kMaxPictureFile = 16 << 20;
-
-bool ReadWhole(const std::string& name, std::vector<uint8_t>& data) {
+// The whole file, or a fault: it cannot be opened or read, or it is larger
+// than the pictures piq-convert takes.
+FileFault ReadWhole(const std::string& name, std::vector<uint8_t>& data) {
   const dos::Handle h = dos::Open(name, dos::OpenMode::Read);
-  if (h < 0) return false;
+  if (h < 0) return FileFault::CannotRead;
   const int32_t size = dos::FileSize(h);
-  bool ok = size >= 0 && size <= kMaxPictureFile;
-  if (ok) {
+  FileFault fault = FileFault::None;
+  if (size < 0) {
+    fault = FileFault::CannotRead;
+  } else if (size > conv::kMaxSourceFileBytes) {
+    fault = FileFault::TooLarge;
+  } else {
     data.resize(static_cast<size_t>(size));
-    ok = size == 0 || dos::Read(h, data.data(), static_cast<uint32_t>(size)) == size;
+    if (size != 0 && dos::Read(h, data.data(), static_cast<uint32_t>(size)) != size) fault = FileFault::CannotRead;
   }
   dos::Close(h);
-  return ok;
+  return fault;
 }
 
 // The top left 256 x 256 pixels at most: what the page has room for.
@@ -79,10 +82,14 @@ bool TFilewindow::LoadPicture(const std::string& extension) {
   conv::FileKind kind = conv::KindOfPath("X" + extension);
   if (kind != conv::FileKind::kPcx && kind != conv::FileKind::kGif && kind != conv::FileKind::kBmp) return false;
   std::vector<uint8_t> data;
-  if (!ReadWhole(FileName + extension, data)) return false;
+  Fault = ReadWhole(FileName + extension, data);
+  if (Fault != FileFault::None) return false;
   conv::SourcePicture source;
   std::string error;
-  if (!conv::DecodePicture(kind, data.data(), data.size(), source, error)) return false;
+  if (!conv::DecodePicture(kind, data.data(), data.size(), source, error)) {
+    Fault = error.rfind("too large", 0) == 0 ? FileFault::TooLarge : FileFault::Damaged;
+    return false;
+  }
 
   // Entries the picture does not need keep the bank's colours.
   const uint16_t base = Panels().ColorWindow.PaletteBase;

@@ -199,6 +199,63 @@ TEST_F(DialogTest, AnsweredByWhereTheButtonIsReleased) {
   }
 }
 
+// The message dialog: the warning icon, the two lines and one button, OK
+// at (121..142, 116..124); it ends on a release on OK or on Enter, Escape
+// or the space bar, which it uses up, and leaves nothing behind.
+TEST_F(DialogTest, TheMessageEndsOnOkOrItsKeysAndLeavesNothingBehind) {
+  constexpr int kOkX = 131;
+  struct Step {
+    int x, y;
+    int button;    // -1: a key
+    bool down;
+    uint16_t key;  // BIOS code
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"left click on OK", {{kOkX, kButtonY, 0, true, 0}, {kOkX, kButtonY, 0, false, 0}}},
+      {"right click on OK", {{kOkX, kButtonY, 1, true, 0}, {kOkX, kButtonY, 1, false, 0}}},
+      {"press on OK released outside, a key of no meaning, then Enter",
+       {{kOkX, kButtonY, 0, true, 0}, {60, 90, 0, false, 0}, {60, 90, -1, true, 0x1E61}, {60, 90, -1, true, 0x1C0D}}},
+      {"press outside released on OK", {{60, 90, 0, true, 0}, {kOkX, kButtonY, 0, false, 0}}},
+      {"Escape", {{20, 20, -1, true, 0x011B}}},
+      {"the space bar", {{20, 20, -1, true, 0x3920}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_.frames.clear();
+    int x = 20, y = 20;
+    PlaceCursor(20, 20);
+    bool drawn = false;
+    Frame([&](pc::Machine&) {
+      drawn = Pixel(2, 56, 88) == Pixel(0, 104, 180) && Pixel(2, 120, 115) == Pixel(0, 152, 180) &&
+              Pixel(2, 104, 115) == Pixel(0, 156, 242) && GlyphAt('C', 88, 90) && GlyphAt('D', 88, 100);
+    });
+    for (const auto& s : c.steps) {
+      MoveTo(x, y, s.x, s.y);
+      Idle(1);
+      if (s.button < 0) {
+        const uint16_t key = s.key;
+        Frame([key](pc::Machine& m) { m.keyboard.Push(key); });
+        continue;  // taken in the frame it comes
+      }
+      Button(s.button, s.down);
+      Idle(1);
+    }
+    ShowMessage("CANNOT LOAD X.GE5", "DAMAGED");
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(host_.frames.empty()) << "the message ended before all steps were played";
+    EXPECT_EQ(Base().LastKey, 0xFFFF);
+    EXPECT_FALSE(Panels().HighlightOn);
+    EXPECT_TRUE(Panels().Mouse.Visible);
+    Panels().Mouse.Show(false);
+    EXPECT_TRUE(Changed(2, before_).empty());
+    Panels().Mouse.Show(true);
+  }
+}
+
 TEST_F(DialogTest, FollowsTheFirstVisibleLineOfTheMenuState) {
   Base().MenuState = 2;  // origin line 44 + 80 = 124
   PlaceCursor(kYesX, 164);

@@ -59,6 +59,7 @@ struct Spot {
   int x, y;
 };
 constexpr Spot kDown{163, 173}, kLoad{145, 163}, kSave{145, 173};
+constexpr Spot kOk{131, 120};  // the message dialog's button, the strip hidden
 constexpr Spot kTypeBox[5] = {{87, 156}, {87, 165}, {87, 174}, {112, 165}, {112, 174}};
 Spot Row(int r) { return {120, kTop + 18 + 8 * r + 4}; }
 
@@ -298,6 +299,19 @@ class FileWindowTest : public ::testing::Test, protected cursor_test::FrameActio
     Release(1);
   }
 
+  // Reads the message dialog's two lines while it waits (blanks at their
+  // ends dropped, joined by "|"), then clicks its OK button.
+  void AnswerMessage() {
+    Frame([this](pc::Machine&) {
+      auto line = [this](int y) {
+        std::string t = TextAt(y, 0, 0, 88, 27);
+        return t.substr(0, t.find_last_not_of(' ') + 1);
+      };
+      message_ = line(90) + "|" + line(100);
+    });
+    Click(kOk);
+  }
+
   // Lets the frames still queued pass (the rest of a click that closed the
   // window), so the next opening starts with the buttons up.
   void Drain() {
@@ -321,6 +335,7 @@ class FileWindowTest : public ::testing::Test, protected cursor_test::FrameActio
   fs::path root_, work_;
   std::unique_ptr<pc::Machine> machine_;
   int x_ = 0, y_ = 0;
+  std::string message_;  // what AnswerMessage read
 };
 
 // ---------------------------------------------------------------------------
@@ -683,22 +698,34 @@ TEST_F(FileWindowTest, APcxLoadThatDrawsNothingLeavesTheWindowOpenAndThePictureA
   struct Case {
     const char* what;
     void (*make)(const fs::path& file);
+    const char* message;
   };
   const Case cases[] = {
-      {"a directory", [](const fs::path& f) { fs::create_directory(f); }},
-      {"not a picture", [](const fs::path& f) { Put(f, Bytes(2000, 'x')); }},
+      {"a directory", [](const fs::path& f) { fs::create_directory(f); }, "CANNOT LOAD X.PCX|CANNOT BE READ"},
+      {"not a picture", [](const fs::path& f) { Put(f, Bytes(2000, 'x')); },
+       "CANNOT LOAD X.PCX|NOT A PICTURE OR DAMAGED"},
       {"four bits a pixel",
        [](const fs::path& f) {
          Bytes pcx = PcxFile(1);
          pcx[3] = 4;
          Put(f, pcx);
-       }},
+       },
+       "CANNOT LOAD X.PCX|NOT A PICTURE OR DAMAGED"},
       {"a header only",
        [](const fs::path& f) {
          Bytes pcx = PcxFile(1);
          pcx.resize(128);
          Put(f, pcx);
-       }},
+       },
+       "CANNOT LOAD X.PCX|NOT A PICTURE OR DAMAGED"},
+      {"its last byte missing (no 0Ch before the palette)",
+       [](const fs::path& f) {
+         Bytes pcx = PcxFile(1);
+         pcx.pop_back();
+         Put(f, pcx);
+       },
+       "CANNOT LOAD X.PCX|NOT A PICTURE OR DAMAGED"},
+      {"no such file", [](const fs::path&) {}, "CANNOT LOAD X.PCX|NOT FOUND"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -712,9 +739,11 @@ TEST_F(FileWindowTest, APcxLoadThatDrawsNothingLeavesTheWindowOpenAndThePictureA
     Type("x");
     Key(kEnter);
     Click(kLoad);
+    AnswerMessage();
     CloseByRightClick();
     ASSERT_TRUE(OpenAndRun());
     EXPECT_FALSE(Panels().FileDone);
+    EXPECT_EQ(message_, c.message);
     Panels().FileWindow.Done();
     EXPECT_EQ(Snapshot(2), before);
     DacBlock after;
@@ -941,6 +970,9 @@ TEST_F(FileWindowTest, AFileReplacedWhileTheWindowIsOpenIsReadAsItIsNow) {
   Click(Row(2));
   Click(Row(2));
   Click(kLoad);
+  AnswerMessage();
+  std::string first_message;
+  Frame([&](pc::Machine&) { first_message = message_; });
   // Then a new picture takes its place, and that one is loaded.
   Frame([&](pc::Machine&) {
     page3_after = Snapshot(3);
@@ -952,6 +984,7 @@ TEST_F(FileWindowTest, AFileReplacedWhileTheWindowIsOpenIsReadAsItIsNow) {
   Key(kEnter);
   Click(kLoad);
   ASSERT_TRUE(OpenAndRun());
+  EXPECT_EQ(first_message, "CANNOT LOAD A.GE5|CANNOT BE READ");
   EXPECT_EQ(page3_after, page3_before);
   EXPECT_TRUE(Panels().FileDone);
   Panels().FileWindow.Done();
@@ -966,11 +999,13 @@ TEST_F(FileWindowTest, ASaveOnAFullDiskLeavesTheWindowOpenAndTheOldFileWhole) {
   Key(kEnter);
   Click(kSave);
   Click({116, 120});  // yes, replace it
+  AnswerMessage();
   CloseByRightClick();
   {
     FullDisk full(10000);
     ASSERT_TRUE(OpenAndRun());
   }
+  EXPECT_EQ(message_, "CANNOT SAVE OUT.GE5|DISK FULL");
   EXPECT_FALSE(Panels().FileDone);
   Panels().FileWindow.Done();
   EXPECT_EQ(Get(work_ / "OUT.GE5"), old);
@@ -1042,9 +1077,11 @@ TEST_F(FileWindowTest, ASaveWithSomethingInTheWayOfAnyOfItsFilesReplacesNothing)
       Type("out");
       Key(kEnter);
       Click(kSave);
+      AnswerMessage();  // before any question: nothing is asked
       CloseByRightClick();
       ASSERT_TRUE(OpenAndRun());
       EXPECT_FALSE(Panels().FileDone);
+      EXPECT_EQ(message_, std::string("CANNOT SAVE ") + blocked + "|CANNOT BE WRITTEN");
       Panels().FileWindow.Done();
       EXPECT_EQ(Listing(work_), before);
       if (type == 3 && std::string(blocked) != "OUT.SR5") {
@@ -1067,6 +1104,92 @@ TEST_F(FileWindowTest, ASaveWithSomethingInTheWayOfAnyOfItsFilesReplacesNothing)
         EXPECT_EQ(Listing(work_), before);
       }
     }
+  }
+}
+
+// Regression: a screen-5 file cut short loaded without a word. It still
+// loads as far as it goes (the rest of the picture colour 0), and the
+// message says how much there was; a whole picture without its colours is
+// said so too.
+TEST_F(FileWindowTest, AScreen5FileCutShortLoadsAndSaysHowManyLinesItHeld) {
+  struct Case {
+    uint8_t type;
+    size_t bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {4, 5000, "PIC.GE5 IS CUT SHORT|IT HELD 39 LINES OF 212"},
+      {3, 7 + 128 * 100 + 5, "PIC.SR5 IS CUT SHORT|IT HELD 100 LINES OF 212"},
+      {4, 27143 + 10, "PIC.GE5 IS CUT SHORT|ITS COLOURS ARE MISSING"},
+      {4, 7, "PIC.GE5 IS CUT SHORT|IT HELD 0 LINES OF 212"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Drain();
+    Bytes file = Screen5File(3, true);
+    file.resize(c.bytes);
+    Put(work_ / (c.type == 4 ? "PIC.GE5" : "PIC.SR5"), file);
+    if (c.type != Panels().FileWindow.FileType) Click(kTypeBox[c.type]);
+    Key(kEnter);
+    Type("pic");
+    Key(kEnter);
+    Click(kLoad);
+    AnswerMessage();
+    ASSERT_TRUE(OpenAndRun());
+    EXPECT_TRUE(Panels().FileDone);
+    EXPECT_EQ(message_, c.message);
+    Panels().FileWindow.Done();
+    Panels().FileDone = false;
+    const int lines = static_cast<int>((c.bytes - 7) / 128);
+    if (lines > 0) EXPECT_EQ(Pixel(2, 200, lines - 1), 128 + Colour(200, lines - 1, 3));
+    if (lines < 212) EXPECT_EQ(Pixel(2, 200, 150), 128);
+  }
+}
+
+// A picture over the limits says so and changes nothing: a file larger than
+// piq-convert takes (sparse, so no room is taken), and a header announcing
+// more pixels than it does.
+TEST_F(FileWindowTest, APictureTooLargeSaysSoAndChangesNothing) {
+  Put(work_ / "BIG.BMP", Bytes());
+  std::error_code ec;
+  fs::resize_file(work_ / "BIG.BMP", (256u << 20) + 1, ec);
+  if (ec) GTEST_SKIP() << "no sparse files here: " << ec.message();
+  // A BMP header of 20000 x 20000 pixels at 24 bits, and nothing behind it.
+  Bytes huge(54, 0);
+  huge[0] = 'B';
+  huge[1] = 'M';
+  huge[10] = 54;
+  huge[14] = 40;
+  for (int at : {18, 22}) {
+    huge[at] = 20000 & 255;
+    huge[at + 1] = 20000 >> 8;
+  }
+  huge[26] = 1;
+  huge[28] = 24;
+  Put(work_ / "HUGE.BMP", huge);
+  for (const char* name : {"big", "huge"}) {
+    SCOPED_TRACE(name);
+    Drain();
+    const auto before = Snapshot(2);
+    DacBlock dac;
+    ReadDacBlock(dac);
+    if (Panels().FileWindow.FileType != 2) Click(kTypeBox[2]);
+    Key(kEnter);
+    Type(name);
+    Key(kEnter);
+    Click(kLoad);
+    AnswerMessage();
+    CloseByRightClick();
+    ASSERT_TRUE(OpenAndRun());
+    EXPECT_FALSE(Panels().FileDone);
+    std::string upper = name;
+    for (char& ch : upper) ch = static_cast<char>(ch - 32);
+    EXPECT_EQ(message_, "CANNOT LOAD " + upper + ".BMP|TOO LARGE");
+    Panels().FileWindow.Done();
+    EXPECT_EQ(Snapshot(2), before);
+    DacBlock after;
+    ReadDacBlock(after);
+    EXPECT_EQ(after, dac);
   }
 }
 

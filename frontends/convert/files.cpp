@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "convert/file_limits.h"
 #include "platform/host_files.h"
 
 namespace convert_tool {
@@ -15,7 +16,7 @@ namespace convert_tool {
 namespace {
 
 // Input files larger than this are no pictures piq-convert takes.
-constexpr off_t kMaxInputBytes = off_t{256} << 20;
+constexpr off_t kMaxInputBytes = conv::kMaxSourceFileBytes;
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
   while (size > 0) {
