@@ -330,6 +330,12 @@
     if (!names.length) select.add(new Option('(no files)', ''));
     if (select.selectedIndex < 0) select.selectedIndex = 0;
   }
+  // The file of the directory that DOS takes for the same name (its names
+  // know no case), or '' when there is none.
+  function sameName(dir, name) {
+    const upper = name.toUpperCase();
+    return filesIn(dir).find((n) => n.toUpperCase() === upper) || '';
+  }
   // The name of a file the user brings: its own name only, never a path.
   function cleanName(name) {
     name = String(name).split(/[\\/]/).pop();
@@ -357,11 +363,13 @@
     return file.arrayBuffer().then((data) => {
       const dir = currentDir();
       const path = dir + '/' + name;
-      if (exists(path) && !window.confirm('Replace ' + name + ' in ' + dosName(dir) + '?')) {
+      const old = sameName(dir, name);
+      if (old && !window.confirm('Replace ' + old + ' in ' + dosName(dir) + '?')) {
         setStatus(name + ' was not put on drive C:; the file there stays.');
         return;
       }
       try {
+        if (old && old !== name) FS.unlink(dir + '/' + old);
         FS.writeFile(path, new Uint8Array(data));
       } catch (e) {
         setStatus(name + ' could not be written to ' + dosName(dir) + '.');
@@ -423,11 +431,14 @@
     } else if (!name) {
       setStatus('That file name cannot be used on drive C:.');
     } else if (name !== f.name) {
-      if (exists(to) && (FS.isDir(FS.stat(to).mode) ||
-                         !window.confirm('Replace ' + name + ' in ' + dosName(dir) + '?'))) {
+      const old = sameName(dir, name);
+      const other = old && old !== f.name;
+      if ((exists(to) && FS.isDir(FS.stat(to).mode)) ||
+          (other && !window.confirm('Replace ' + old + ' in ' + dosName(dir) + '?'))) {
         setStatus(f.name + ' keeps its name.');
       } else {
         try {
+          if (other && old !== name) FS.unlink(dir + '/' + old);
           FS.rename(f.path, to);
           setStatus(f.name + ' is now ' + name + '.');
         } catch (e) {
@@ -745,12 +756,16 @@
   // --- Files dropped on the page -----------------------------------------
   function wireDrop() {
     const hasFiles = (e) => e.dataTransfer && Array.from(e.dataTransfer.types || []).includes('Files');
+    const shown = (on) => document.body.classList.toggle('dropping', on);
     document.addEventListener('dragover', (e) => {
       if (!hasFiles(e)) return;
       e.preventDefault();
       e.dataTransfer.dropEffect = started && !ended ? 'copy' : 'none';
+      shown(started && !ended);
     });
+    document.addEventListener('dragleave', (e) => { if (!e.relatedTarget) shown(false); });
     document.addEventListener('drop', (e) => {
+      shown(false);
       if (!hasFiles(e)) return;
       e.preventDefault();
       if (started && !ended) upload(Array.from(e.dataTransfer.files));

@@ -476,10 +476,17 @@ def files_panel():
     answer(True)
     check(not on_drive("NOTE2.TXT"), "NOTE2.TXT was not deleted")
     focus_on_picture("Delete")
-    put_files([os.path.join(TMP, "UP.GE5")])
+    # up.ge5 is UP.GE5 to DOS: the page asks before it replaces it.
+    lower = os.path.join(TMP, "lower")
+    os.makedirs(lower, exist_ok=True)
+    with open(os.path.join(lower, "up.ge5"), "wb") as f:
+        f.write(b"not a picture")
+    put_files([os.path.join(lower, "up.ge5")])
     answer(False)  # Replace UP.GE5? No.
-    wait_for("return document.getElementById('status').textContent.includes('UP.GE5')", "a word on UP.GE5", 5)
-    check("is now in" not in status(), f"refusing to replace UP.GE5 says: {status()}")
+    wait_for("return document.getElementById('status').textContent.includes('up.ge5')", "a word on up.ge5", 5)
+    check("is now in" not in status() and not on_drive("up.ge5") and
+          js("return FS.readFile('/C/UP.GE5').length") == len(expected_ge5),
+          f"refusing to replace UP.GE5 with up.ge5 says: {status()}")
     js("""const t = new DataTransfer();
           t.items.add(new File([new Uint8Array([1, 2, 3])], 'DROP.TXT'));
           document.querySelector('main').dispatchEvent(
