@@ -143,6 +143,9 @@ def finish():
 size = sum(os.path.getsize(os.path.join(PAGE, n)) for n in os.listdir(PAGE)
            if n.startswith("index.") and os.path.isfile(os.path.join(PAGE, n)))
 check(size < 2_000_000, f"the page (index.*) is {size} bytes, not under 2 MB")
+# The folder served is the page's own: nothing of the build beside it.
+others = sorted(set(os.listdir(PAGE)) - {"index.html", "index.js", "index.wasm", "guide.html", "guide"})
+check(not others, f"the page's folder also holds {others}")
 
 # --- The expected pictures ----------------------------------------------
 one, two = session_one(), session_two()
