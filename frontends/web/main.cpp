@@ -23,6 +23,11 @@ constexpr char kProgramFile[] = "/C/PIQ/PIQ.EXE";
 // The artwork packed into the page: it shows through in C:\PIQ, where the
 // log goes.
 constexpr char kArtworkDir[] = "/piq-data";
+// Unsaved pictures, kept by the page in the browser's store beside drive C:;
+// pictures the user chose not to bring back are set aside onto the drive,
+// in C:\RECOVERY, where the files panel reaches them.
+constexpr char kRecoveryDir[] = "/piq-recovery";
+constexpr char kSetAsideDir[] = "/C/RECOVERY";
 
 front::WebHost* g_host = nullptr;
 pc::Machine* g_machine = nullptr;
@@ -112,6 +117,8 @@ int main() {
   config.drive_root = kDriveRoot;
   config.working_dir = kDriveRoot;
   config.largest_free_block = HeapRoom();
+  config.keep_dir = kRecoveryDir;
+  config.keep_aside_dir = kSetAsideDir;
   g_host = new front::WebHost();
   g_machine = new pc::Machine(config, g_host);
   pc::SetCurrent(g_machine);

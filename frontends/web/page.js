@@ -15,6 +15,9 @@
   const kStoreVersion = 21;
   const kStoreTable = 'FILE_DATA';
   const kChannel = 'piq-drive-c';
+  // Unsaved pictures, kept beside drive C: in the same store (the program's
+  // keep store); the files panel does not show them.
+  const kRecovery = '/piq-recovery';
 
   const page = {};
   Module.piqPage = page;
@@ -110,7 +113,8 @@
     });
   }
   function onDrive(path) {
-    return typeof path === 'string' && (path === kDrive || path.startsWith(kDrive + '/'));
+    return typeof path === 'string' && (path === kDrive || path.startsWith(kDrive + '/') ||
+                                        path === kRecovery || path.startsWith(kRecovery + '/'));
   }
   function exists(path) { try { FS.stat(path); return true; } catch (e) { return false; } }
   // A record of the store into the tab's files (a directory made, a file
@@ -279,6 +283,7 @@
   Module.preRun.push(() => {
     watchDrive();
     FS.mkdir(kDrive);
+    FS.mkdir(kRecovery);
     addRunDependency('piq-drive');
     storeOpen().then((db) => {
       store.db = db;
@@ -589,7 +594,22 @@
   page.stats = () => ({ retraces: Module._piq_retraces(), presents: Module._piq_presents(),
                         captured: captured === kLocked, absolute: captured === kAbsolute,
                         graphics: graphics, ended: ended, kept: store.kept,
-                        stored: store.kept && !store.pending.size && !store.busy });
+                        stored: store.kept && !store.pending.size && !store.busy,
+                        unsaved: unsaved });
+
+  // The program's title for the tab, and while it holds unsaved pictures
+  // the browser's own warning before the page is left or reloaded (they are
+  // kept all the same, and offered back at the next start).
+  let unsaved = false;
+  page.session = (title, holdsUnsaved) => {
+    document.title = title;
+    unsaved = holdsUnsaved;
+  };
+  window.addEventListener('beforeunload', (e) => {
+    if (!unsaved || ended) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
 
   // --- Mouse -------------------------------------------------------------
   // Free, captured by Pointer Lock (relative motion), or without the lock

@@ -35,6 +35,9 @@ constexpr double kQuietSleepMs = 120;
 EM_JS(void, page_present, (const uint8_t* rgba), { Module.piqPage.present(rgba); });
 EM_JS(void, page_text, (const char* utf8), { Module.piqPage.text(UTF8ToString(utf8)); });
 EM_JS(void, page_mode, (int graphics), { Module.piqPage.mode(graphics !== 0); });
+EM_JS(void, page_session, (const char* title, int unsaved), {
+  Module.piqPage.session(UTF8ToString(title), unsaved !== 0);
+});
 EM_ASYNC_JS(void, page_wait_input, (int ms), { await Module.piqPage.waitInput(ms); });
 
 WebHost::WebHost() : frame_(kScreen * kScreen), shown_(kScreen * kScreen), rgba_(kScreen * kScreen * 4) {}
@@ -103,6 +106,12 @@ void WebHost::Pump(pc::Machine& m) {
   }
   events_.clear();
   if (captured_ == kAbsolute) Steer(m);
+  // The program's title and whether it holds unsaved work: the tab's title
+  // and its leave-page warning.
+  if (m.session.Changes() != session_changes_) {
+    session_changes_ = m.session.Changes();
+    page_session(m.session.Title().c_str(), m.session.UnsavedWork() ? 1 : 0);
+  }
 }
 
 void WebHost::Present(pc::Machine& m, bool force) {

@@ -85,6 +85,7 @@ class WebHost : public pc::Host {
   int quiet_frames_ = 0;  // frames in a row with no input and no new picture
   uint64_t retraces_ = 0;
   uint64_t presents_ = 0;
+  uint64_t session_changes_ = 0;  // the machine's session changes passed to the page
 };
 
 }  // namespace front

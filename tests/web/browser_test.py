@@ -17,8 +17,10 @@ Pointer Lock the cursor stands under the pointer. Then: the side bar beside
 the picture at 800 x 600, the guide behind the page's link, no request of
 the page fails, axe-core finds no
 accessibility violation (when it can be had), the page opened as a file
-says why it cannot run, and a browser that refuses storage keeps saying
-that drive C: is not kept.
+says why it cannot run, a box left unsaved marks the tab's title, makes
+leaving ask first and comes back after a reload through the question at
+start, and a browser that refuses storage keeps saying that drive C: is not
+kept.
 
 The page itself (index.html, index.js, index.wasm) must be under 2 MB.
 
@@ -199,6 +201,7 @@ try:
     from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support import expected_conditions
     from selenium.webdriver.support.ui import WebDriverWait
+    from selenium.common.exceptions import NoAlertPresentException, UnexpectedAlertPresentException
 except ImportError as e:
     print(f"SKIP: Selenium cannot be loaded ({e}); the browser test did not run")
     sys.exit(SKIP)
@@ -604,6 +607,67 @@ def opened_as_file():
              "the page opened as a file saying so", 10)
 
 
+def recovery_keys():
+    return sorted(k for k in (store_keys() or []) if k.startswith("/piq-recovery/"))
+
+
+def reload_brings_back():
+    """A box left unsaved: the tab's title marks it, leaving asks first, the
+    store keeps it beside drive C:, and after a reload the question at start
+    brings it back."""
+    page = Page()
+    if not page.start(by_click=False):
+        return
+    s = Script()
+    s.click(128, 128)
+    s.strip_closed()
+    s.open_strip()
+    s.choose(2)
+    s.pick_colour(5)
+    s.to(60, 120); s.press(); s.release()
+    s.to(120, 170); s.press(); s.release()
+    s.open_strip()
+    s.settle()
+    if not page.run(s.lines):
+        return
+    page.frames(10)
+    before = page.canvas().crop((32, 0, 256, 200))
+    check(driver.title.startswith("Piq+ *"), f"the tab's title is {driver.title!r} with an unsaved picture")
+    check(stats()["unsaved"], "the page does not know of the unsaved picture")
+    check(js("const e = new Event('beforeunload', {cancelable: true}); window.dispatchEvent(e);"
+             "return e.defaultPrevented;"), "leaving the page with an unsaved picture asks nothing")
+    wait_for("return Module.piqPage.stats().stored", "the kept picture stored", 10)
+    keys = recovery_keys()
+    check({"/piq-recovery/PICTURE1.SR5", "/piq-recovery/PICTURE1.PL5"} <= set(keys), f"kept: {keys}")
+    # The reload: the browser's warning, if it comes, is answered.
+    try:
+        driver.get(URL)
+    except UnexpectedAlertPresentException:
+        pass
+    try:
+        driver.switch_to.alert.accept()
+    except NoAlertPresentException:
+        pass
+    if not page.start(by_click=False):
+        return
+    s = Script()
+    s.frames(60)
+    s.top = 16
+    s.home()
+    s.click(115, 136)  # yes
+    s.frames(20)
+    s.settle()
+    s.frames(10)
+    if not page.run(s.lines):
+        return
+    after = page.canvas().crop((32, 0, 256, 200))
+    after.save(os.path.join(TMP, "browser_restored.png"))
+    diff = ImageChops.difference(before, after).convert("L")
+    n = sum(1 for v in diff.getdata() if v)
+    check(n == 0, f"the picture brought back after the reload differs in {n} pixels "
+                  f"(kept as {TMP}/browser_restored.png)")
+
+
 def storage_refused():
     """Storage refused: the warning that drive C: is not kept stays through
     the start, and a file put on the drive says it is not kept."""
@@ -649,6 +713,7 @@ try:
         layout_and_accessibility()
         guide()
         opened_as_file()
+        reload_brings_back()
         driver.quit()
         storage_refused()
 finally:
