@@ -57,7 +57,9 @@ void TCursor::ReadButtons() {
   Moved = true;
   LastButtons = r.bx;
   LeftButton = (r.bx & 1) != 0;
-  RightButton = (r.bx & 2) != 0;
+  const bool right = (r.bx & 2) != 0;
+  if (right && !RightButton) RightPressed = true;
+  RightButton = right;
 }
 
 void TCursor::Poll() {

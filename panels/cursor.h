@@ -19,6 +19,9 @@ class TCursor {
   bool ButtonsChanged = false;
   bool LeftButton = false;
   bool RightButton = false;
+  // Set by every read that finds the right button gone down; cleared only by
+  // whoever asks (the main loop, around a tool).
+  bool RightPressed = false;
   bool Visible = false;
   uint16_t LastButtons = 0;
 

@@ -56,6 +56,8 @@ void MouseDevice::Interrupt(Regs& regs) {
       regs.dx = static_cast<uint16_t>(y_);
       break;
     case 0x000B:  // motion counters since the last read
+      if (poll_hook_) poll_hook_();
+      ++polls_;
       regs.cx = static_cast<uint16_t>(static_cast<int16_t>(mickeys_x_));
       regs.dx = static_cast<uint16_t>(static_cast<int16_t>(mickeys_y_));
       mickeys_x_ = mickeys_y_ = 0;

@@ -239,8 +239,8 @@ void StartUp() {
 void MainLoop() {
   // The zoom window starts at 4x; its renderer is set to match before any use.
   Panels().ZoomWindow.Renderer = RenderZoom4;
-  // A tool that a right click ended hands that click on: the next pass
-  // opens the strip however soon the button came up again.
+  // A right click that came while a tool ran (and so ended it) is handed
+  // on: the next pass opens the strip however soon the button came up.
   bool tool_right_click = false;
   do {
     Panels().Mouse.Poll();
@@ -269,16 +269,18 @@ void MainLoop() {
         else
           OptionPanel();
       } else if (Base().MenuState == 0) {
+        Panels().Mouse.RightPressed = false;
         PictureClick();
-        tool_right_click = Panels().Mouse.RightButton;
+        tool_right_click = Panels().Mouse.RightPressed;
       }
       acted = true;
     } else if (Base().MenuState == 0) {
       Panels().CoordWindow.Refresh();
       if (Panels().CoordWindow.CursorOver) Panels().CoordWindow.Jump();
       if (Base().CurrentTool == 11) {
+        Panels().Mouse.RightPressed = false;
         ZoomTool();
-        tool_right_click = Panels().Mouse.RightButton;
+        tool_right_click = Panels().Mouse.RightPressed;
         acted = true;
       }
       if (Base().CurrentTool == 14) {

@@ -61,51 +61,77 @@ TEST(WindowSettings, BadValuesKeepTheDefaultAndSayWhatIsUsed) {
   }
 }
 
-// What the program sees at each frame for a string of host events: "d" and
-// "u" a press and a release, "|" a frame. The result has one letter per
-// frame, the state passed on during it.
+// What the program sees for a string of host events: "d" and "u" a press
+// and a release, "|" the start of a poll (the hold's turn), "r" the poll's
+// read of the buttons. The result has one letter per read, the state it
+// saw.
 std::string Seen(const std::string& events) {
   ButtonHold b;
+  uint64_t polls = 0;
   std::string seen;
   for (char e : events) {
     if (e == 'd' || e == 'u') {
-      b.Change(e == 'd');
-    } else {
+      b.Change(e == 'd', polls);
+    } else if (e == 'r') {
       seen += b.down() ? 'D' : '.';
-      b.Frame();
+    } else {
+      b.Update(polls);
+      ++polls;
     }
   }
   return seen;
 }
 
-TEST(ButtonHold, EveryPressAndReleaseLastsTwoFrames) {
+TEST(ButtonHold, EveryPressAndReleaseIsSeenByOnePoll) {
   const struct {
     const char* events;
     const char* seen;
   } cases[] = {
-      {"d||||u||||", "DDDD...."},    // a slow click passes at once
-      {"du||||", "DD.."},            // a click within one frame: held two
-      {"d|u|||", "DD.."},            // one frame down: held the second
-      {"du|du|||||", "DD..DD"},      // two quick clicks stay two clicks
-      {"dudu||||||", "DD..DD"},      // even within one frame
-      {"d||u|d||||", "DD..DDD"},     // a release is up two frames too
-      // Ten clicks in one frame: what waits is kept to four of them.
-      {"dudududududududududu||||||||||||||||||||", "DD..DD..DD..DD......"},
+      {"d|r|r|ru|r|r", "DDD.."},        // a slow click passes at once
+      {"du|r|r|r", "D.."},              // a click between two polls: one poll
+      {"|rdu|r|r", ".D."},              // the same after an earlier poll
+      {"d|r|ru|r|r", "DD.."},           // two polls down, no more
+      {"du|rdu|r|r|r", "D.D."},         // two quick clicks stay two clicks
+      {"dudu|r|r|r|r", "D.D."},         // even between the same two polls
+      {"d|rud|r|r", "D.D"},             // a release is seen by a poll too
+      {"du|rr|r", "DD."},               // a second read in a pass sees the same
+      // Ten clicks at once: what waits is kept to four of them.
+      {"dudududududududududu|r|r|r|r|r|r|r|r|r|r|r|r", "D.D.D.D....."},
   };
   for (const auto& c : cases) EXPECT_EQ(Seen(c.events), c.seen) << c.events;
 }
 
 TEST(ButtonHold, ResetLetsGoAndForgetsWhatWaits) {
   ButtonHold b;
-  EXPECT_TRUE(b.Change(true));
-  EXPECT_FALSE(b.Change(false));  // held
+  EXPECT_TRUE(b.Change(true, 0));
+  EXPECT_FALSE(b.Change(false, 0));  // held
   b.Reset();
   EXPECT_FALSE(b.down());
-  EXPECT_FALSE(b.Frame());
-  EXPECT_FALSE(b.Frame());
+  EXPECT_FALSE(b.Update(1));
   EXPECT_FALSE(b.down());
-  EXPECT_FALSE(b.Change(false)) << "a release after the reset changes nothing";
-  EXPECT_TRUE(b.Change(true)) << "and the next press passes at once";
+  EXPECT_FALSE(b.Change(false, 1)) << "a release after the reset changes nothing";
+  EXPECT_TRUE(b.Change(true, 1)) << "and the next press passes at once";
+}
+
+// The device counts the program's polls (its reads of the motion
+// counters), calling the hook first; a read of the buttons is no poll.
+TEST(ButtonHold, TheMouseCountsPollsAndCallsTheHookFirst) {
+  testpc::QuietPc pc;
+  pc::MouseDevice& mouse = pc.machine->mouse;
+  std::vector<uint64_t> seen;
+  mouse.SetPollHook([&] { seen.push_back(mouse.Polls()); });
+  const uint64_t p0 = mouse.Polls();
+  pc::Regs r;
+  r.ax = 0x0003;
+  pc::Interrupt(0x33, r);
+  EXPECT_EQ(mouse.Polls(), p0) << "a read of the buttons is no poll";
+  EXPECT_TRUE(seen.empty());
+  for (int i = 0; i < 2; ++i) {
+    r.ax = 0x000B;
+    pc::Interrupt(0x33, r);
+  }
+  EXPECT_EQ(mouse.Polls(), p0 + 2);
+  EXPECT_EQ(seen, (std::vector<uint64_t>{p0, p0 + 1}));
 }
 
 // The close button: the first request asks the program's quit question; a

@@ -3,7 +3,8 @@
 # Start (standard input is not a terminal, so the key wait does not wait),
 # compare the window with piq-script's picture of the same moment, capture
 # the mouse and move it, press a key, draw repeated lines with quick clicks
-# and end them with a quick right click, Escape, answer the quit question
+# and end them with a quick right click, turn a block by one column with a
+# quick click on the rotate panel's arrow, Escape, answer the quit question
 # with the mouse, and expect exit status 0; then a bad host setting's line
 # on stderr and the close button. Args: BUILD_DIR SOURCE_DIR.
 set -u
@@ -36,8 +37,8 @@ move 10 5
 frames 3
 shot expect_moved.png
 # The line tool (icon 1, repeated lines on), two lines, then a right click
-# held two frames, as the window holds the quickest click, ends the tool: no
-# rubber band follows the cursor afterwards. Every click is held two frames.
+# ends the tool and opens the strip: no rubber band follows the cursor
+# afterwards.
 move -114 129
 frames 3
 press left
@@ -206,11 +207,10 @@ sleep 0.3
 wait_for "$tmp/expect_moved.png"
 
 # Quick clicks (xdotool's press and release come within one frame) are
-# held two frames by the window, so the program sees each of them: the
-# left clicks choose the line tool and draw two lines, the right click ends
-# the repeated lines. Seen by one poll only, the right click would cancel
-# the line but a new one would start at once from the same place, its
-# rubber band following the cursor.
+# held by the window until the program has read them once, so the program
+# sees each of them: the left clicks choose the line tool and draw two
+# lines, the right click ends the repeated lines (and no new line starts
+# from the same place, its rubber band following the cursor).
 xdotool mousemove_relative -- -228 258   # to icon 1 on the strip, (24, 262)
 sleep 0.3
 xdotool click 1
@@ -229,6 +229,59 @@ xdotool click 3
 sleep 0.3
 xdotool mousemove_relative -- -44 -34    # back to (138, 133)
 wait_for "$tmp/expect_lines.png"
+
+# B chooses the freehand tool, a quick click on the colour window takes
+# white, and two quick clicks paint two dots. R chooses the block rotate;
+# two quick clicks select (50, 70)-(170, 160) around the dots, and a quick
+# click on the panel's right arrow turns the block by exactly one column:
+# held for two of the program's reads it would turn it by two.
+xdotool key b
+sleep 0.8                                # the strip slides away
+xdotool mousemove_relative -- -260 -4    # to swatch 15, (8, 131)
+sleep 0.3
+xdotool click 1
+sleep 0.3
+xdotool mousemove_relative -- 184 -62    # to (100, 100)
+sleep 0.3
+xdotool click 1
+sleep 0.3
+xdotool mousemove_relative -- 40 20      # to (120, 110)
+sleep 0.3
+xdotool click 1
+sleep 0.3
+xdotool key r
+sleep 0.3
+xdotool mousemove_relative -- -140 -80   # to (50, 70)
+sleep 0.3
+xdotool click 1
+sleep 0.3
+xdotool mousemove_relative -- 240 180    # to (170, 160)
+sleep 0.3
+xdotool click 1
+sleep 0.5
+xdotool mousemove_relative -- -60 158    # to the right arrow, (140, 239)
+sleep 0.5
+grab "$tmp/before_rotate.png" || die "no picture of the window before the rotation"
+xdotool click 1
+sleep 0.8
+grab "$tmp/after_rotate.png" || die "no picture of the window after the rotation"
+turned=$("$PY" - "$tmp/before_rotate.png" "$tmp/after_rotate.png" <<'P'
+import sys
+from PIL import Image
+a = Image.open(sys.argv[1]).convert("RGB").load()
+b = Image.open(sys.argv[2]).convert("RGB").load()
+x1, y1, x2, y2 = 50, 70, 170, 160
+w = x2 - x1 + 1
+def turned(n):
+    return all(b[x, y] == a[x1 + (x - x1 - n) % w, y] for x in range(x1, x2 + 1) for y in range(y1, y2 + 1))
+print(next((n for n in range(8) if turned(n)), "none"))
+P
+)
+[[ $turned == 1 ]] || die "a quick click on the rotate panel's right arrow turned the block by $turned columns, not 1"
+xdotool click 3                          # the panel closes, the strip opens
+sleep 0.8
+xdotool mousemove_relative -- -4 -212    # back to (138, 133)
+sleep 0.3
 
 # Escape brings up the quit question; the cursor now stands at (138, 133).
 # The yes button covers columns 105..126 and lines 116..124 with the strip

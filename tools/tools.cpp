@@ -47,16 +47,17 @@ void FreehandTool() {
 }
 
 void LineTool() {
+  BandRect line;
   do {
-    const BandRect line = RubberLine();
+    line = RubberLine();
     if (line.Accepted) {
       Panels().CoordWindow.Hide();
       DrawLine(line.X1, line.Y1, line.X2, line.Y2, Base().CurrentColor, ModeSet);
       Panels().CoordWindow.Show();
     }
-    // A cancel returns with the right button still down; the main loop's
-    // next pass takes it as its own right click and opens the strip.
-  } while (!Panels().Mouse.RightButton && Panels().RepeatLines);
+    // Only a right click cancels, and it ends the tool, however quickly
+    // the button came up again; the main loop then opens the strip.
+  } while (line.Accepted && !Panels().Mouse.RightButton && Panels().RepeatLines);
 }
 
 void BoxTool() {

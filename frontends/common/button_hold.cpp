@@ -2,7 +2,7 @@
 
 namespace front {
 
-bool ButtonHold::Change(bool down) {
+bool ButtonHold::Change(bool down, uint64_t polls) {
   const bool last = pending_count_ > 0 ? pending_[pending_count_ - 1] : down_;
   if (down == last) return false;  // nothing new (a release after a Reset)
   if (pending_count_ == kMaxPending) {
@@ -12,27 +12,33 @@ bool ButtonHold::Change(bool down) {
     pending_count_ -= 2;
   }
   pending_[pending_count_++] = down;
-  return Apply();
+  return Apply(polls);
 }
 
-bool ButtonHold::Frame() {
-  if (frames_ < kFrames) ++frames_;
-  return Apply();
-}
+bool ButtonHold::Update(uint64_t polls) { return Apply(polls); }
 
-bool ButtonHold::Apply() {
-  if (pending_count_ == 0 || frames_ < kFrames) return false;
+bool ButtonHold::Apply(uint64_t polls) {
+  if (held_ && polls != changed_at_) held_ = false;  // a poll has seen it
+  if (pending_count_ == 0 || held_) return false;
   down_ = pending_[0];
   for (int i = 1; i < pending_count_; ++i) pending_[i - 1] = pending_[i];
   --pending_count_;
-  frames_ = 0;
+  held_ = true;
+  changed_at_ = polls;
   return true;
 }
 
 void ButtonHold::Reset() {
   down_ = false;
-  frames_ = kFrames;
+  held_ = false;
   pending_count_ = 0;
+}
+
+void HoldAtPolls(pc::MouseDevice& mouse, ButtonHold (&holds)[3]) {
+  mouse.SetPollHook([&mouse, &holds] {
+    for (int b = 0; b < 3; ++b)
+      if (holds[b].Update(mouse.Polls())) mouse.SetButton(b, holds[b].down());
+  });
 }
 
 }  // namespace front

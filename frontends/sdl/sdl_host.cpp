@@ -207,7 +207,7 @@ void SdlHost::HandleEvent(pc::Machine& m, const SDL_Event& e) {
       else if (e.button.button == SDL_BUTTON_RIGHT) b = pc::MouseDevice::kRight;
       else if (e.button.button == SDL_BUTTON_MIDDLE) b = pc::MouseDevice::kMiddle;
       if (b < 0) break;
-      if (buttons_[b].Change(down)) m.mouse.SetButton(b, buttons_[b].down());
+      if (buttons_[b].Change(down, m.mouse.Polls())) m.mouse.SetButton(b, buttons_[b].down());
       break;
     }
     default:
@@ -279,9 +279,11 @@ void SdlHost::Pace(pc::Machine& m) {
 }
 
 void SdlHost::OnRetrace(pc::Machine& m) {
-  // A frame has passed: button changes held back are due now.
-  for (int b = 0; b < 3; ++b)
-    if (buttons_[b].Frame()) m.mouse.SetButton(b, buttons_[b].down());
+  // Button changes held back are passed on as the program's polls see them.
+  if (!holding_) {
+    HoldAtPolls(m.mouse, buttons_);
+    holding_ = true;
+  }
   PumpEvents(m);
   Present(m, redraw_);
   redraw_ = false;

@@ -61,9 +61,10 @@ class SdlHost : public pc::Host {
   uint64_t composed_changes_ = 0;  // the card's change count when it was composed
   ViewRect view_;
   MickeyScaler mickeys_x_, mickeys_y_;
-  // Left, right, middle: each change held for two frames, so that a click
-  // shorter than a frame is still a click the program sees.
+  // Left, right, middle: each change held until the program has read it, so
+  // that a click shorter than a frame is seen by exactly one read.
   ButtonHold buttons_[3];
+  bool holding_ = false;  // the device passes the held changes on at its polls
 
   bool anchored_ = false;
   Clock::time_point anchor_real_;

@@ -93,7 +93,7 @@ void WebHost::Pump(pc::Machine& m) {
         steer_.Target(e.a, e.b);
         break;
       case Event::kButton:
-        if (buttons_[e.a].Change(e.b != 0)) m.mouse.SetButton(e.a, buttons_[e.a].down());
+        if (buttons_[e.a].Change(e.b != 0, m.mouse.Polls())) m.mouse.SetButton(e.a, buttons_[e.a].down());
         break;
       case Event::kUncapture:
         // Buttons held when the pointer leaves would stay down for the program.
@@ -173,9 +173,11 @@ void WebHost::Pace(pc::Machine& m) {
 
 void WebHost::OnRetrace(pc::Machine& m) {
   ++retraces_;
-  // A frame has passed: button changes held back are due now.
-  for (int b = 0; b < 3; ++b)
-    if (buttons_[b].Frame()) m.mouse.SetButton(b, buttons_[b].down());
+  // Button changes held back are passed on as the program's polls see them.
+  if (!holding_) {
+    HoldAtPolls(m.mouse, buttons_);
+    holding_ = true;
+  }
   const bool input = !events_.empty();
   Pump(m);
   const uint64_t presents = presents_;

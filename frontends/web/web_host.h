@@ -69,9 +69,10 @@ class WebHost : public pc::Host {
   uint64_t composed_changes_ = 0;  // the card's change count when it was composed
   std::vector<uint8_t> rgba_;
   MickeyScaler mickeys_x_, mickeys_y_;
-  // Left, right, middle: each change held for two frames, as in the window,
-  // so that a click quicker than the program's reads is still seen.
+  // Left, right, middle: each change held until the program has read it, as
+  // in the window, so that a click quicker than its reads is seen once.
   ButtonHold buttons_[3];
+  bool holding_ = false;  // the device passes the held changes on at its polls
   bool graphics_ = false;
   bool redraw_ = true;
   Capture captured_ = kFree;
