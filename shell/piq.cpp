@@ -239,8 +239,9 @@ void StartUp() {
 void MainLoop() {
   // The zoom window starts at 4x; its renderer is set to match before any use.
   Panels().ZoomWindow.Renderer = RenderZoom4;
-  // A right click that came while a tool ran (and so ended it) is handed
-  // on: the next pass opens the strip however soon the button came up.
+  // A right click that ended the line tool, the rotate panel or the zoom
+  // window is handed on: the next pass opens the strip however soon the
+  // button came up.
   bool tool_right_click = false;
   do {
     Panels().Mouse.Poll();
@@ -271,7 +272,10 @@ void MainLoop() {
       } else if (Base().MenuState == 0) {
         Panels().Mouse.RightPressed = false;
         PictureClick();
-        tool_right_click = Panels().Mouse.RightPressed;
+        // The line tool and the rotate panel end on a right click and return
+        // without waiting for its release.
+        tool_right_click =
+            Panels().Mouse.RightPressed && (Base().CurrentTool == 1 || Base().CurrentTool == 7);
       }
       acted = true;
     } else if (Base().MenuState == 0) {
