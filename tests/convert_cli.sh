@@ -340,10 +340,15 @@ open("huge.tga", "wb").write(bytes([0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0x
 open("cut.gif", "wb").write(b"GIF89a\x40")
 def small_memory():
     resource.setrlimit(resource.RLIMIT_AS, (200 << 20, 200 << 20))
+# AddressSanitizer reserves terabytes of address space for its shadow and
+# cannot start under such a limit: in the sanitizer build the refusals are
+# checked without it (the sanitizer then reports any huge allocation).
+cache = os.path.join(os.path.dirname(CONV), "CMakeCache.txt")
+sanitized = os.path.exists(cache) and "PIQ_SANITIZE:BOOL=ON" in open(cache).read()
 for name, text in (("huge.bmp", "cannot hold 8000 x 8000 pixels"), ("huge.tga", "cannot hold 8000 x 8000 pixels"),
                    ("cut.gif", "truncated: the header ends early")):
     r = subprocess.run([CONV, name, "-o", "out/huge.ge5"], capture_output=True, text=True, timeout=60,
-                       preexec_fn=small_memory)
+                       preexec_fn=None if sanitized else small_memory)
     check(r.returncode == 1 and text in r.stderr, f"{name}: status {r.returncode}, stderr {r.stderr!r}")
 
 # --lock with an entry twice is refused.
