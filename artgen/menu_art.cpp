@@ -255,13 +255,12 @@ void DrawFilePieces(Canvas& cv) {
   v.Fill(0, line, ZoomWidth - 1, line + ArtFileButtons.Height() - 1, Face);
   sides(v, line, line + ArtFileButtons.Height() - 1);
   const TFileButtons& f = FileButtons;
-  const char* names[5] = {".PCX", ".GIF", ".BMP", ".SR5", ".GE5"};
-  for (int i = 0; i < 5; ++i) {
+  const char* names[kFileTypeCount] = {".PCX", ".GIF", ".BMP", ".SR5", ".GE5", ".PNG"};
+  for (int i = 0; i < kFileTypeCount; ++i) {
     const TButton& box = f.TypeBoxes[i];
     v.RadioBox(box.X1, box.Y1, false);
     v.Text(box.X1 + (box.X2 - box.X1 + 1) + 1, box.Y1 - 1, names[i]);
   }
-  v.Engraved(f.TypeBoxes[3].X1, f.TypeBoxes[0].Y1 - 1, "TYPE", Shadow);
   v.Button(f.LoadButton, "LOAD");
   v.Button(f.SaveButton, "SAVE");
   v.Button(f.UpButton);

@@ -398,6 +398,53 @@ bool DecodeJpeg(const uint8_t* data, size_t size, const ScreenTarget* target, So
 }
 #endif  // PIQ_WITHOUT_LIBJPEG
 
+#ifdef PIQ_WITHOUT_LIBPNG
+// A palette PNG (colour type 3, no transparency) of at most 16 distinct
+// entries, decoded to true colours by stb_image, back as the indexed
+// picture libpng gives: each pixel the entry of its colour.
+void RecoverPngPalette(const uint8_t* data, size_t size, SourcePicture& picture) {
+  if (picture.type != SourcePicture::Type::kRgb || size < 33 || data[25] != 3) return;
+  auto big32 = [&](size_t at) {
+    return static_cast<uint32_t>(data[at]) << 24 | static_cast<uint32_t>(data[at + 1]) << 16 |
+           static_cast<uint32_t>(data[at + 2]) << 8 | data[at + 3];
+  };
+  std::vector<std::array<uint8_t, 3>> colors;
+  for (size_t at = 8; at + 12 <= size;) {
+    const uint32_t length = big32(at);
+    if (length > size - at - 12) return;
+    const uint8_t* type = data + at + 4;
+    if (std::memcmp(type, "tRNS", 4) == 0 || std::memcmp(type, "IDAT", 4) == 0) {
+      if (type[0] == 't') return;
+      break;
+    }
+    if (std::memcmp(type, "PLTE", 4) == 0) {
+      if (length % 3 != 0 || length / 3 > 16) return;
+      for (uint32_t i = 0; i < length; i += 3) colors.push_back({data[at + 8 + i], data[at + 9 + i], data[at + 10 + i]});
+    }
+    at += 12 + length;
+  }
+  if (colors.empty()) return;
+  for (size_t i = 0; i < colors.size(); ++i)
+    for (size_t j = i + 1; j < colors.size(); ++j)
+      if (colors[i] == colors[j]) return;  // two entries of one colour: the pixels cannot tell them apart
+  IndexedImage indexed;
+  indexed.width = picture.rgb.width;
+  indexed.height = picture.rgb.height;
+  indexed.colors = colors;
+  indexed.index.resize(static_cast<size_t>(indexed.width) * indexed.height);
+  for (size_t p = 0; p < indexed.index.size(); ++p) {
+    const uint8_t* c = &picture.rgb.rgb[3 * p];
+    size_t i = 0;
+    while (i < colors.size() && !(colors[i][0] == c[0] && colors[i][1] == c[1] && colors[i][2] == c[2])) ++i;
+    if (i == colors.size()) return;
+    indexed.index[p] = static_cast<uint8_t>(i);
+  }
+  picture.type = SourcePicture::Type::kIndexed;
+  picture.indexed = std::move(indexed);
+  picture.rgb = RgbImage();
+}
+#endif
+
 bool DecodePcxFile(const uint8_t* data, size_t size, SourcePicture& picture, std::string& error) {
   PcxImage pcx;
   switch (DecodePcx(data, size, pcx)) {
@@ -556,8 +603,11 @@ bool DecodePicture(FileKind kind, const uint8_t* data, size_t size, SourcePictur
     case FileKind::kPng:
 #ifdef PIQ_WITHOUT_LIBPNG
       // A build without libpng (the web page) reads PNG through stb_image:
-      // the same pixels, a colour table taken as true colours.
-      return DecodeWithStb(data, size, picture, error);
+      // the same pixels; a small colour table is found again from the
+      // file's PLTE chunk, so its entries keep their order as natively.
+      if (!DecodeWithStb(data, size, picture, error)) return false;
+      RecoverPngPalette(data, size, picture);
+      return true;
 #else
       return DecodePng(data, size, target, picture, error);
 #endif

@@ -167,7 +167,7 @@ void TFilewindow::Show() {
   DrawText(static_cast<uint8_t>(WinLeft + FileNameX), static_cast<int16_t>(WinTop + FileNameY),
            Showable("NAME: " + FileName));
   FreeBlock(piece);
-  const TButton& box = TypeBoxes[FileType % 5];
+  const TButton& box = TypeBoxes[FileType % kFileTypeCount];
   if (Display().RadioOn.Pointer) PutBlock(static_cast<int16_t>(WinLeft + box.X1), static_cast<int16_t>(WinTop + box.Y1), Display().RadioOn.Pointer);
   SelectPage(2);
   ClipToPicture(true);
@@ -176,7 +176,7 @@ void TFilewindow::Show() {
 void TFilewindow::ReadDirectory() {
   Log("Getting directory");
   Directory = pc::dos::CurrentDir(0);
-  const std::string& extension = FileTypes[FileType % 5];
+  const std::string& extension = FileTypes[FileType % kFileTypeCount];
   FillArea(static_cast<int16_t>(WinLeft + FilePathX), static_cast<int16_t>(WinTop + FilePathY),
            static_cast<int16_t>(WinLeft + WinWidth - 6), static_cast<int16_t>(WinTop + FilePathBottom), ColorListBack,
            ModeSet);
@@ -237,14 +237,14 @@ void TFilewindow::DrawBar() {
 }
 
 void TFilewindow::ChooseType() {
-  for (uint8_t i = 0; i < 5; ++i) {
+  for (uint8_t i = 0; i < kFileTypeCount; ++i) {
     const TButton& b = TypeBoxes[i];
     if (!MouseInRect(static_cast<int16_t>(WinLeft + b.X1), static_cast<int16_t>(WinTop + b.Y1),
                      static_cast<int16_t>(WinLeft + b.X2), static_cast<int16_t>(WinTop + b.Y2)))
       continue;
     if (i != FileType) {
       Panels().Mouse.Show(false);
-      const TButton& old_box = TypeBoxes[FileType % 5];
+      const TButton& old_box = TypeBoxes[FileType % kFileTypeCount];
       if (Display().RadioOff.Pointer)
         PutBlock(static_cast<int16_t>(WinLeft + old_box.X1), static_cast<int16_t>(WinTop + old_box.Y1), Display().RadioOff.Pointer);
       FileType = i;
@@ -413,7 +413,7 @@ void TFilewindow::LoadDrawing() {
   Log("Load drawing");
   if (FileName == "NONAME") TakeEntry();
   FileName = CutAtDot(FileName);
-  const std::string file = FileName + FileTypes[FileType % 5];
+  const std::string file = FileName + FileTypes[FileType % kFileTypeCount];
   Fault = FileFault::None;
   if (!FileExists(file)) {
     Fault = FileFault::NotFound;
@@ -424,7 +424,7 @@ void TFilewindow::LoadDrawing() {
   switch (FileType) {
     case 3: Panels().FileDone = LoadSR5(); break;
     case 4: Panels().FileDone = LoadGE5(); break;
-    default: Panels().FileDone = LoadPicture(FileTypes[FileType % 5]); break;  // .PCX, .GIF, .BMP
+    default: Panels().FileDone = LoadPicture(FileTypes[FileType % kFileTypeCount]); break;  // .PCX, .GIF, .BMP, .PNG
   }
   SelectPage(2);
   if (!Panels().FileDone && Fault == FileFault::None) Fault = FileFault::Damaged;
@@ -435,6 +435,7 @@ std::vector<std::string> TFilewindow::SaveTargets() const {
   switch (FileType) {
     case 3: return {FileName + ".SR5", FileName + ".PL5"};
     case 4: return {FileName + ".GE5"};
+    case 5: return {FileName + ".PNG"};
     default: return {};
   }
 }
@@ -443,7 +444,8 @@ bool TFilewindow::MayReplace() const {
   // A .SR5 save writes its .PL5 beside it: the question names the .SR5, or
   // the .PL5 when only that one is there.
   std::string existing;
-  if (FileType == 4 && FileExists(FileName + ".GE5")) existing = FileName + ".GE5";
+  if ((FileType == 4 || FileType == 5) && FileExists(FileName + FileTypes[FileType]))
+    existing = FileName + FileTypes[FileType];
   if (FileType == 3) {
     if (FileExists(FileName + ".SR5")) existing = FileName + ".SR5";
     else if (FileExists(FileName + ".PL5")) existing = FileName + ".PL5";
@@ -480,7 +482,8 @@ void TFilewindow::SaveDrawing() {
   switch (FileType) {
     case 3: Panels().FileDone = SaveSR5(); break;
     case 4: Panels().FileDone = SaveGE5(); break;
-    default: break;  // only screen-5 files are written
+    case 5: Panels().FileDone = SavePNG(); break;
+    default: break;  // .PCX, .GIF and .BMP are not written
   }
   SelectPage(2);
   if (!SaveTargets().empty() && !Panels().FileDone) {

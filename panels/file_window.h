@@ -44,16 +44,17 @@ class TFilewindow {
   uint8_t WinTop = FileWinTop;
   uint8_t WinWidth = FileWinWidth;
   uint8_t ListTop = FileListTop;
-  // The extensions of the type list, index 0..4.
-  std::string FileTypes[5] = {".PCX", ".GIF", ".BMP", ".SR5", ".GE5"};
+  // The extensions of the type list, index 0..5.
+  std::string FileTypes[kFileTypeCount] = {".PCX", ".GIF", ".BMP", ".SR5", ".GE5", ".PNG"};
   TButton UpButton = FileButtons.UpButton;
   TButton DownButton = FileButtons.DownButton;
   TButton ListArea = FileButtons.ListArea;
   TButton LoadButton = FileButtons.LoadButton;
   TButton SaveButton = FileButtons.SaveButton;
   TButton TypeArea = FileButtons.TypeArea;
-  TButton TypeBoxes[5] = {FileButtons.TypeBoxes[0], FileButtons.TypeBoxes[1], FileButtons.TypeBoxes[2],
-                          FileButtons.TypeBoxes[3], FileButtons.TypeBoxes[4]};
+  TButton TypeBoxes[kFileTypeCount] = {FileButtons.TypeBoxes[0], FileButtons.TypeBoxes[1],
+                                       FileButtons.TypeBoxes[2], FileButtons.TypeBoxes[3],
+                                       FileButtons.TypeBoxes[4], FileButtons.TypeBoxes[5]};
   uint8_t FileType = 4;                 // selected type, index into FileTypes
   std::string FileName = "NONAME";      // typed or taken from the list
   pc::dos::Handle File = -1;            // the handle of every screen-5 load and save
@@ -100,8 +101,12 @@ class TFilewindow {
   bool SaveSR5();
   bool LoadGE5();
   bool LoadSR5();
+  // The 256 x 212 picture as an indexed PNG with the bank's 16 colours as
+  // they are shown, the file piq-convert writes for it; replaced safely as
+  // the screen-5 files are.
+  bool SavePNG();
 
-  // The picture FileName + `extension` (".PCX", ".GIF" or ".BMP") as a
+  // The picture FileName + `extension` (".PCX", ".GIF", ".BMP" or ".PNG") as a
   // picture of the current bank on the work page from (0, 0), at most 256 x
   // 256 pixels: pixels PaletteBase + colour number, the bank's 16 DAC entries
   // set, nothing else changed. True when it drew a picture; a file it cannot

@@ -11,11 +11,12 @@ constexpr uint8_t FileWinLeft = 78, FileWinTop = 28;
 constexpr uint8_t FileWinWidth = 103;  // text areas run to WinLeft + WinWidth - 6
 constexpr uint8_t FileListTop = 48;    // absolute line of the first list row (WinTop + 20)
 constexpr int16_t FileListRows = 10, FileRowHeight = 8;
+constexpr uint8_t kFileTypeCount = 6;  // the types of the type list
 
 // The buttons in the order of the window's fields.
 struct TFileButtons {
   TButton UpButton, DownButton, ListArea, LoadButton, SaveButton, TypeArea;
-  TButton TypeBoxes[5];  // .PCX .GIF .BMP .SR5 .GE5; the radio mark goes to (X1, Y1)
+  TButton TypeBoxes[6];  // .PCX .GIF .BMP .SR5 .GE5 .PNG; the radio mark goes to (X1, Y1)
 };
 constexpr TFileButtons FileButtons{
     {80, 131, 91, 139, 1, 0},
@@ -28,7 +29,8 @@ constexpr TFileButtons FileButtons{
      {7, 136, 11, 139, 0, 0},
      {7, 145, 11, 148, 0, 0},
      {32, 136, 37, 139, 0, 0},
-     {32, 145, 37, 148, 0, 0}},
+     {32, 145, 37, 148, 0, 0},
+     {32, 127, 37, 130, 0, 0}},
 };
 
 // The pieces and where they go (window line of their first line).

@@ -2,6 +2,10 @@
 // palettes (the file layout is in formats/screen5.h); PCX, GIF and BMP
 // pictures come in through picture_import.cpp.
 #include <string>
+#include <vector>
+
+#include "convert/encode.h"
+#include "convert/picture.h"
 
 #include "display/blocks.h"
 #include "display/palette.h"
@@ -84,7 +88,7 @@ void DecodePalette(const uint8_t* in, uint16_t first, uint16_t count) {
 }  // namespace
 
 bool TFilewindow::WriteScreen5() {
-  SaveTarget = FileName + FileTypes[FileType % 5];
+  SaveTarget = FileName + FileTypes[FileType % kFileTypeCount];
   File = CreateBeside(SaveTarget, SaveTemp);
   if (File < 0) {
     Fault = FileFault::CannotWrite;
@@ -161,7 +165,7 @@ bool TFilewindow::SaveSR5() {
 
 bool TFilewindow::ReadScreen5() {
   if (PictureBuffer == nullptr) return false;
-  File = dos::Open(FileName + FileTypes[FileType % 5], dos::OpenMode::Read);
+  File = dos::Open(FileName + FileTypes[FileType % kFileTypeCount], dos::OpenMode::Read);
   if (File < 0) {
     Fault = FileFault::CannotRead;
     return false;
@@ -227,6 +231,39 @@ bool TFilewindow::LoadSR5() {
     dos::Close(h);
   }
   return true;
+}
+
+bool TFilewindow::SavePNG() {
+  IoFailed = false;
+  // The picture's colour numbers and the bank's colours as MSX levels: the
+  // screen-5 picture piq-convert would write, encoded the way it does.
+  conv::MsxPicture picture(kScreen5Lines);
+  const uint16_t base = Panels().ColorWindow.PaletteBase;
+  for (int i = 0; i < 16; ++i) {
+    uint8_t r, g, b;
+    GetDacColor(static_cast<uint8_t>(base + i), r, g, b);
+    picture.palette[static_cast<size_t>(i)] = conv::MsxColor{DacToLevel(r), DacToLevel(g), DacToLevel(b)};
+  }
+  for (uint16_t y = 0; y < kScreen5Lines; ++y)
+    for (uint16_t x = 0; x < 256; ++x)
+      picture.pixels[static_cast<size_t>(y) * 256 + x] =
+          GetPixel(static_cast<uint8_t>(x), static_cast<uint8_t>(y)) & 15;
+  const std::vector<uint8_t> png = conv::EncodePng(picture, true);
+  if (png.empty()) {
+    Fault = FileFault::CannotWrite;
+    return false;
+  }
+  SaveTarget = FileName + ".PNG";
+  File = CreateBeside(SaveTarget, SaveTemp);
+  if (File < 0) {
+    Fault = FileFault::CannotWrite;
+    return false;
+  }
+  if (!WriteAll(File, png.data(), static_cast<uint32_t>(png.size()))) IoFailed = true;
+  const bool done = Commit(File, IoFailed, SaveTemp, SaveTarget);
+  File = -1;
+  if (!done) Fault = IoFailed ? FileFault::DiskFull : FileFault::CannotWrite;
+  return done;
 }
 
 bool TFilewindow::LoadPCX() { return LoadPicture(".PCX"); }

@@ -80,7 +80,9 @@ void FillUncovered(int width, int height, uint8_t colour) {
 
 bool TFilewindow::LoadPicture(const std::string& extension) {
   conv::FileKind kind = conv::KindOfPath("X" + extension);
-  if (kind != conv::FileKind::kPcx && kind != conv::FileKind::kGif && kind != conv::FileKind::kBmp) return false;
+  if (kind != conv::FileKind::kPcx && kind != conv::FileKind::kGif && kind != conv::FileKind::kBmp &&
+      kind != conv::FileKind::kPng)
+    return false;
   std::vector<uint8_t> data;
   Fault = ReadWhole(FileName + extension, data);
   if (Fault != FileFault::None) return false;

@@ -25,6 +25,8 @@
 #include "base/keyboard.h"
 #include "base/log.h"
 #include "base/state.h"
+#include "convert/decode.h"
+#include "convert/encode.h"
 #include "convert/palette_choice.h"
 #include "display/blocks.h"
 #include "display/display_state.h"
@@ -60,7 +62,7 @@ struct Spot {
 };
 constexpr Spot kDown{163, 173}, kLoad{145, 163}, kSave{145, 173};
 constexpr Spot kOk{131, 120};  // the message dialog's button, the strip hidden
-constexpr Spot kTypeBox[5] = {{87, 156}, {87, 165}, {87, 174}, {112, 165}, {112, 174}};
+constexpr Spot kTypeBox[6] = {{87, 156}, {87, 165}, {87, 174}, {112, 165}, {112, 174}, {112, 156}};
 Spot Row(int r) { return {120, kTop + 18 + 8 * r + 4}; }
 
 // BIOS key codes (scan code x 256 + character).
@@ -861,6 +863,88 @@ TEST_F(FileWindowTest, ASaveOverAnExistingFileAsksFirstNoKeepsItYesReplacesIt) {
     Panels().FileDone = false;
     Drain();  // the frames still queued read this case's locals
   }
+}
+
+// The PNG type: a save writes exactly what piq-convert writes for the
+// picture (an indexed 256 x 212 PNG in the bank's colours as shown), a
+// second save asks before it replaces the file, and a load of it brings
+// back every pixel and colour; the type lists .PNG files only.
+TEST_F(FileWindowTest, APngSavedThroughTheWindowIsPiqConvertsAndComesBackExactly) {
+  Panels().ColorWindow.PaletteBase = 128 + 16 * 3;
+  for (int i = 0; i < 16; ++i)
+    SetDacColor(static_cast<uint8_t>(176 + i), static_cast<uint8_t>(9 * (i & 7)), static_cast<uint8_t>(9 * (7 - (i & 7))),
+                static_cast<uint8_t>(9 * (i >> 1)));
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) SetPixel(2, x, y, static_cast<uint8_t>(176 + ((x * 7 + y * 3) & 15)));
+  Put(work_ / "OTHER.GE5", Screen5File(1, true));
+  Click(kTypeBox[5]);
+  Key(kEnter);
+  Type("art");
+  Key(kEnter);
+  Click(kSave);
+  ASSERT_TRUE(OpenAndRun());
+  EXPECT_TRUE(Panels().FileDone);
+  EXPECT_EQ(Panels().FileWindow.FileType, 5);
+  Panels().FileWindow.Done();
+  Panels().FileDone = false;
+
+  conv::MsxPicture want(212);
+  for (int i = 0; i < 16; ++i)
+    want.palette[static_cast<size_t>(i)] = {static_cast<uint8_t>(i & 7), static_cast<uint8_t>(7 - (i & 7)),
+                                            static_cast<uint8_t>(i >> 1)};
+  for (int y = 0; y < 212; ++y)
+    for (int x = 0; x < 256; ++x) want.pixels[static_cast<size_t>(y) * 256 + x] = static_cast<uint8_t>((x * 7 + y * 3) & 15);
+  const Bytes png = Get(work_ / "ART.PNG");
+  EXPECT_EQ(png, conv::EncodePng(want, true));
+  conv::SourcePicture decoded;
+  std::string error;
+  ASSERT_TRUE(conv::DecodePicture(conv::FileKind::kPng, png.data(), png.size(), decoded, error)) << error;
+  ASSERT_EQ(decoded.type, conv::SourcePicture::Type::kIndexed);
+  EXPECT_EQ(decoded.indexed.width, 256);
+  EXPECT_EQ(decoded.indexed.height, 212);
+  EXPECT_EQ(decoded.indexed.colors.size(), 16u);
+
+  // The list shows it, the screen-5 file not; a second save asks first.
+  Drain();
+  Key(kEnter);
+  Type("art");
+  Key(kEnter);
+  Click(kSave);
+  std::string question;
+  Frame([&](pc::Machine&) { question = TextAt(90, 0, 0, 88, 18); });
+  Click({148, 120});  // no
+  CloseByRightClick();
+  ASSERT_TRUE(OpenAndRun());
+  EXPECT_EQ(question, Padded("REPLACE ART.PNG?", 18));
+  EXPECT_EQ(ListRow(2).substr(0, 12), "ART     .PNG");
+  EXPECT_EQ(ListRow(3).substr(0, 12), "C:\\         ");
+  Panels().FileWindow.Done();
+  EXPECT_EQ(Get(work_ / "ART.PNG"), png);
+
+  // Loaded over another picture in other colours, it comes back exactly.
+  Drain();
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) SetPixel(2, x, y, 176);
+  for (int i = 176; i < 192; ++i) SetDacColor(static_cast<uint8_t>(i), 63, 0, 0);
+  Key(kEnter);
+  Type("art");
+  Key(kEnter);
+  Click(kLoad);
+  ASSERT_TRUE(OpenAndRun());
+  EXPECT_TRUE(Panels().FileDone);
+  Panels().FileWindow.Done();
+  int wrong = 0;
+  for (int y = 0; y < 212; ++y)
+    for (int x = 30; x < 256; ++x) wrong += Pixel(2, x, y) != 176 + ((x * 7 + y * 3) & 15);
+  EXPECT_EQ(wrong, 0);
+  for (int i = 0; i < 16; ++i) {
+    uint8_t r, g, b;
+    GetDacColor(static_cast<uint8_t>(176 + i), r, g, b);
+    EXPECT_EQ(r, 9 * (i & 7)) << i;
+    EXPECT_EQ(g, 9 * (7 - (i & 7))) << i;
+    EXPECT_EQ(b, 9 * (i >> 1)) << i;
+  }
+  Panels().ColorWindow.PaletteBase = 128;
 }
 
 TEST_F(FileWindowTest, SavingAsATypeThatIsNotWrittenDoesNothingAndStaysOpen) {

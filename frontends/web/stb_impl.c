@@ -4,3 +4,6 @@
 #include <stb_image.h>
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #include <stb_image_resize.h>
+// Its deflate writes the file window's PNG files (convert/encode.cpp).
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
