@@ -270,7 +270,7 @@
   let listTimer = 0;
   function changed(path, written) {
     storePath(path);
-    if (written && !store.kept) {
+    if (written && !store.kept && path.startsWith(kDrive + '/')) {
       const name = path.slice(path.lastIndexOf('/') + 1);
       setStatus(name + ' is not kept: drive C: is not kept in this browser (its storage refuses). ' +
                 'Download it before you leave the page.');
