@@ -29,20 +29,25 @@ TEST(WindowSettings, BadValuesKeepTheDefaultAndSayWhatIsUsed) {
       {{{"PIQ_SCALE", "5"}, {"PIQ_FULLSCREEN", "1"}, {"PIQ_ASPECT", "4:3"}}, 5, true, 4, 3, {}},
       {{{"PIQ_SCALE", ""}, {"PIQ_ASPECT", ""}}, 3, false, 1, 1, {}},  // empty is unset
       {{{"PIQ_SCALE", "abc"}}, 3, false, 1, 1,
-       {"piq: PIQ_SCALE=abc is not a whole number from 1 to 16; using 3"}},
-      {{{"PIQ_SCALE", "0"}}, 3, false, 1, 1, {"piq: PIQ_SCALE=0 is not a whole number from 1 to 16; using 3"}},
-      {{{"PIQ_SCALE", "20"}}, 3, false, 1, 1, {"piq: PIQ_SCALE=20 is not a whole number from 1 to 16; using 3"}},
-      {{{"PIQ_SCALE", "2x"}}, 3, false, 1, 1, {"piq: PIQ_SCALE=2x is not a whole number from 1 to 16; using 3"}},
+       {"piq: PIQ_SCALE=abc is not a whole number from 1 to 16; using the largest scale the display holds"}},
+      {{{"PIQ_SCALE", "0"}}, 3, false, 1, 1, {"piq: PIQ_SCALE=0 is not a whole number from 1 to 16; using the largest scale the display holds"}},
+      {{{"PIQ_SCALE", "20"}}, 3, false, 1, 1, {"piq: PIQ_SCALE=20 is not a whole number from 1 to 16; using the largest scale the display holds"}},
+      {{{"PIQ_SCALE", "2x"}}, 3, false, 1, 1, {"piq: PIQ_SCALE=2x is not a whole number from 1 to 16; using the largest scale the display holds"}},
       {{{"PIQ_SCALE", "99999999999999999999"}}, 3, false, 1, 1,
-       {"piq: PIQ_SCALE=99999999999999999999 is not a whole number from 1 to 16; using 3"}},
-      {{{"PIQ_ASPECT", "wide"}}, 3, false, 1, 1, {"piq: PIQ_ASPECT=wide is not like 1:1 or 4:3; using 1:1"}},
-      {{{"PIQ_ASPECT", "4:0"}}, 3, false, 1, 1, {"piq: PIQ_ASPECT=4:0 is not like 1:1 or 4:3; using 1:1"}},
+       {"piq: PIQ_SCALE=99999999999999999999 is not a whole number from 1 to 16; using the largest scale the display holds"}},
+      {{{"PIQ_ASPECT", "wide"}}, 3, false, 1, 1, {"piq: PIQ_ASPECT=wide is not 1:1 or 4:3; using 1:1"}},
+      {{{"PIQ_ASPECT", "4:0"}}, 3, false, 1, 1, {"piq: PIQ_ASPECT=4:0 is not 1:1 or 4:3; using 1:1"}},
+      // Other ratios would open windows wider than the screen.
+      {{{"PIQ_ASPECT", "16:9"}}, 3, false, 1, 1, {"piq: PIQ_ASPECT=16:9 is not 1:1 or 4:3; using 1:1"}},
+      {{{"PIQ_ASPECT", "3:4"}}, 3, false, 1, 1, {"piq: PIQ_ASPECT=3:4 is not 1:1 or 4:3; using 1:1"}},
+      {{{"PIQ_ASPECT", "8:6"}}, 3, false, 4, 3, {}},
+      {{{"PIQ_ASPECT", "2:2"}}, 3, false, 1, 1, {}},
       {{{"PIQ_FULLSCREEN", "maybe"}}, 3, false, 1, 1, {"piq: PIQ_FULLSCREEN=maybe is not 0 or 1; using 0"}},
       // One line each, in a fixed order; control characters do not reach
       // the terminal and a long value is cut.
       {{{"PIQ_SCALE", "\x1b[2J"}, {"PIQ_ASPECT", std::string(50, '9')}}, 3, false, 1, 1,
-       {"piq: PIQ_SCALE=?[2J is not a whole number from 1 to 16; using 3",
-        "piq: PIQ_ASPECT=" + std::string(40, '9') + "... is not like 1:1 or 4:3; using 1:1"}},
+       {"piq: PIQ_SCALE=?[2J is not a whole number from 1 to 16; using the largest scale the display holds",
+        "piq: PIQ_ASPECT=" + std::string(40, '9') + "... is not 1:1 or 4:3; using 1:1"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> warnings;
@@ -58,7 +63,31 @@ TEST(WindowSettings, BadValuesKeepTheDefaultAndSayWhatIsUsed) {
     EXPECT_EQ(s.aspect.num, c.num) << what;
     EXPECT_EQ(s.aspect.den, c.den) << what;
     EXPECT_EQ(warnings, c.warnings) << what;
+    // Only a usable PIQ_SCALE fixes the scale; otherwise the display decides.
+    const auto given = c.env.find("PIQ_SCALE");
+    EXPECT_EQ(s.scale_given, given != c.env.end() && c.warnings.empty() && !given->second.empty()) << what;
   }
+}
+
+TEST(WindowSettings, TheDefaultScaleIsTheLargestWindowTheDisplayHolds) {
+  const struct {
+    int w, h;
+    Borders b;
+    Aspect aspect;
+    int scale;
+  } cases[] = {
+      {1366, 768, {32, 0, 0, 0}, {1, 1}, 2},     // a laptop: 768 + a title bar is too high
+      {1366, 738, {0, 0, 0, 0}, {1, 1}, 2},      // its usable area without the panel
+      {1366, 768, {0, 0, 0, 0}, {1, 1}, 3},      // borderless, exactly the height
+      {1920, 1080, {30, 2, 2, 2}, {1, 1}, 4},    // 1024 + 34 fits in 1080
+      {1920, 1040, {30, 2, 2, 2}, {1, 1}, 3},
+      {1023, 1200, {30, 0, 0, 0}, {4, 3}, 2},    // 4:3 at 3x is 1024 wide: the width decides
+      {1024, 1200, {0, 0, 0, 0}, {4, 3}, 3},
+      {300, 200, {30, 0, 0, 0}, {1, 1}, 1},      // nothing fits: the smallest
+      {20000, 20000, {0, 0, 0, 0}, {1, 1}, 16},  // never beyond 16
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LargestFittingScale(c.w, c.h, c.b, c.aspect), c.scale) << c.w << "x" << c.h << " top " << c.b.top;
 }
 
 // What the program sees for a string of host events: "d" and "u" a press

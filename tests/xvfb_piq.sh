@@ -311,7 +311,7 @@ piq_pid=
 # instead.
 start_piq second PIQ_ASPECT=wide
 wait_for "$tmp/expect_start.png"
-grep -qx "piq: PIQ_ASPECT=wide is not like 1:1 or 4:3; using 1:1" "$tmp/piq.err" ||
+grep -qx "piq: PIQ_ASPECT=wide is not 1:1 or 4:3; using 1:1" "$tmp/piq.err" ||
   die "no warning on stderr for PIQ_ASPECT=wide"
 kill -INT "$piq_pid"
 changed=

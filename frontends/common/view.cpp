@@ -53,6 +53,14 @@ ViewRect WindowForScale(int scale, Aspect aspect, int screen) {
   return r;
 }
 
+int LargestFittingScale(int usable_w, int usable_h, Borders borders, Aspect aspect, int max_scale, int screen) {
+  for (int s = max_scale; s > 1; --s) {
+    const ViewRect r = WindowForScale(s, aspect, screen);
+    if (r.w + borders.left + borders.right <= usable_w && r.h + borders.top + borders.bottom <= usable_h) return s;
+  }
+  return 1;
+}
+
 int MickeyScaler::Convert(int host_pixels, int shown, int screen) {
   if (shown <= 0) return 0;
   remainder_ += static_cast<int64_t>(host_pixels) * screen;

@@ -28,6 +28,17 @@ ViewRect FitScreen(int out_w, int out_h, Aspect aspect, int screen = 256);
 // Window size for a scale factor.
 ViewRect WindowForScale(int scale, Aspect aspect, int screen = 256);
 
+// The frame a window manager puts around a window, in pixels.
+struct Borders {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// The largest scale factor (1 .. max_scale) whose window, with borders
+// around it, fits in a usable display area of usable_w x usable_h; 1 when
+// none does.
+int LargestFittingScale(int usable_w, int usable_h, Borders borders, Aspect aspect, int max_scale = 16,
+                        int screen = 256);
+
 // Host pixels of relative motion to mickeys: one mickey per screen pixel of
 // the picture, whatever its size in the window. The part of a mickey not yet
 // reached is kept, so slow motion adds up instead of being lost.

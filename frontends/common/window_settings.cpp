@@ -32,10 +32,11 @@ WindowSettings ReadWindowSettings(const std::function<const char*(const char*)>&
   if (const char* v = lookup("PIQ_SCALE"); v && *v) {
     char* end = nullptr;
     const long n = std::strtol(v, &end, 10);
-    if (*end == '\0' && n >= 1 && n <= 16)
+    if (*end == '\0' && n >= 1 && n <= 16) {
       s.scale = static_cast<int>(n);
-    else
-      warn("PIQ_SCALE", v, "a whole number from 1 to 16", std::to_string(s.scale));
+      s.scale_given = true;
+    } else
+      warn("PIQ_SCALE", v, "a whole number from 1 to 16", "the largest scale the display holds");
   }
   if (const char* v = lookup("PIQ_FULLSCREEN"); v && *v) {
     const std::string t(v);
@@ -47,12 +48,13 @@ WindowSettings ReadWindowSettings(const std::function<const char*(const char*)>&
       warn("PIQ_FULLSCREEN", t, "0 or 1", s.fullscreen ? "1" : "0");
   }
   if (const char* v = lookup("PIQ_ASPECT"); v && *v) {
+    // Square pixels or the monitor's shape; a wider ratio would open a
+    // window wider than most screens for a picture made for a 4:3 one.
     Aspect a;
-    if (ParseAspect(v, a))
-      s.aspect = a;
+    if (ParseAspect(v, a) && (a.num == a.den || a.num * 3 == a.den * 4))
+      s.aspect = a.num == a.den ? Aspect{1, 1} : Aspect{4, 3};
     else
-      warn("PIQ_ASPECT", v, "like 1:1 or 4:3",
-           std::to_string(s.aspect.num) + ":" + std::to_string(s.aspect.den));
+      warn("PIQ_ASPECT", v, "1:1 or 4:3", std::to_string(s.aspect.num) + ":" + std::to_string(s.aspect.den));
   }
   return s;
 }

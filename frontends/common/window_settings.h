@@ -12,6 +12,8 @@ namespace front {
 
 struct WindowSettings {
   int scale = 3;            // PIQ_SCALE: window size in multiples of 256, 1..16
+  bool scale_given = false; // PIQ_SCALE was set to a usable value; otherwise the
+                            // window takes the largest scale the display holds
   bool fullscreen = false;  // PIQ_FULLSCREEN: 0 or 1
   Aspect aspect{1, 1};      // PIQ_ASPECT: 1:1 or 4:3
 };

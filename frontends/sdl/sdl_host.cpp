@@ -54,7 +54,7 @@ void SdlHost::OpenWindow() {
     throw pc::RunEnded{1};
   }
   sdl_started_ = true;
-  const ViewRect size = WindowForScale(settings_.scale, settings_.aspect, kScreen);
+  const ViewRect size = WindowForScale(WindowScale(nullptr), settings_.aspect, kScreen);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   fullscreen_ = settings_.fullscreen;
@@ -63,6 +63,7 @@ void SdlHost::OpenWindow() {
     std::fprintf(stderr, "piq: cannot open a window: %s\n", SDL_GetError());
     throw pc::RunEnded{1};
   }
+  FitWindowToDisplay();
   SDL_SetWindowMinimumSize(window_, 64, 64);
   // No vsync: the frames are paced against the card's own frame rate.
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -81,6 +82,32 @@ void SdlHost::OpenWindow() {
   last_pump_ = Clock::now();
   redraw_ = true;
   UpdateTitle();
+}
+
+int SdlHost::WindowScale(SDL_Window* window) const {
+  if (settings_.scale_given || settings_.fullscreen) return settings_.scale;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(window ? SDL_GetWindowDisplayIndex(window) : 0, &usable) != 0)
+    return settings_.scale;
+  // Before the window manager has framed the window its borders are not
+  // known (and without one there are none): a title bar is allowed for.
+  Borders b{kAssumedTitleBar, 0, 0, 0};
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (window && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+      top + left + bottom + right > 0)
+    b = Borders{top, left, bottom, right};
+  return LargestFittingScale(usable.w, usable.h, b, settings_.aspect);
+}
+
+void SdlHost::FitWindowToDisplay() {
+  if (settings_.scale_given || settings_.fullscreen) return;
+  const int scale = WindowScale(window_);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const ViewRect size = WindowForScale(scale, settings_.aspect, kScreen);
+  if (size.w == w && size.h == h) return;
+  SDL_SetWindowSize(window_, size.w, size.h);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void SdlHost::UpdateTitle() {

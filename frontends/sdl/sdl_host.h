@@ -32,6 +32,14 @@ class SdlHost : public pc::Host {
   using Clock = std::chrono::steady_clock;
 
   void OpenWindow();
+  // The window's scale: PIQ_SCALE when given, otherwise the largest whose
+  // window with its borders fits the display's usable area (the borders of
+  // window when it has them).
+  int WindowScale(SDL_Window* window) const;
+  // Without PIQ_SCALE, the window resized to that scale once its borders
+  // are known.
+  void FitWindowToDisplay();
+  static constexpr int kAssumedTitleBar = 32;
   void Present(pc::Machine& m, bool force);
   void PumpEvents(pc::Machine& m);
   void HandleEvent(pc::Machine& m, const SDL_Event& e);

@@ -19,7 +19,8 @@
 #   need_artwork              ends the test when there is no PIQMENU.PCX
 #   run_script NAME [ARGS]    piq-script on $tmp/NAME.txt in $tmp/work; status,
 #                             out and err ($tmp/NAME.out, $tmp/NAME.err)
-#   start_xvfb [ARGS]         an Xvfb on a free display of its own, DISPLAY set;
+#   start_xvfb [ARGS]         an Xvfb on a free display of its own (its screen
+#                             XVFB_SCREEN, 1024x1024x24 unless set), DISPLAY set;
 #                             false (xvfb_error says why) when none started
 #   expect_shots NAME...      a failure for each NAME.png missing in $tmp/work
 #   end_report TEXT           the failure count and status 1, or TEXT
@@ -93,7 +94,7 @@ run_script() {
 # Xvfb picks a free display itself and writes its number to fd 3.
 start_xvfb() {
   xvfb_error=
-  Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp "$@" 3>"$tmp/display" 2>"$tmp/xvfb.err" &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x1024x24}" -nolisten tcp "$@" 3>"$tmp/display" 2>"$tmp/xvfb.err" &
   xvfb_pid=$!
   local i
   for i in $(seq 100); do
