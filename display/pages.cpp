@@ -92,7 +92,10 @@ void CopyArea(int16_t xs, int16_t ys, int16_t width, int16_t height, int16_t xd,
 
 void FillBank(uint8_t colour) {
   AllPlanes();
-  for (uint32_t i = 0; i < WindowBytes; ++i) pc::WriteWindow(static_cast<uint16_t>(i), colour);
+  // A run covers at most 65535 offsets: the window's last byte on its own.
+  static_assert(WindowBytes == 0x10000);
+  pc::FillWindow(0, colour, 0xFFFF);
+  pc::WriteWindow(0xFFFF, colour);
 }
 
 void ClipToPicture(bool on) {

@@ -116,11 +116,13 @@ bool TFilewindow::LoadPicture(const std::string& extension) {
   }
 
   FillUncovered(width, height, static_cast<uint8_t>(base));
+  // Line by line, plane by plane: the pixels and the card as PutPixel
+  // leaves them, one pixel after another.
+  uint8_t row[256];
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
-               static_cast<uint8_t>(base + (colors.numbers[static_cast<size_t>(y) * width + x] & 15)));
-    }
+    const uint8_t* numbers = &colors.numbers[static_cast<size_t>(y) * width];
+    for (int x = 0; x < width; ++x) row[x] = static_cast<uint8_t>(base + (numbers[x] & 15));
+    PutRow(0, static_cast<int16_t>(y), static_cast<int16_t>(width), row);
   }
   for (int i = 0; i < 16; ++i) {
     const conv::MsxColor c = colors.palette[i];

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "bench/pictures.h"
+#include "convert/convert.h"
+#include "convert/decode.h"
 #include "display/blocks.h"
 #include "display/display_state.h"
 #include "display/pages.h"
@@ -229,6 +231,63 @@ void FloodSpan(int16_t x, int16_t y, uint8_t target, uint8_t fill) {
 void FloodFill(int16_t x, int16_t y, uint8_t fill) {
   const uint8_t target = GetPixel(uint8_t(x), uint8_t(y));
   FloodSpan(int16_t(uint8_t(x)), int16_t(uint8_t(y)), target, fill);
+}
+
+// TFilewindow::LoadPicture of a PCX with the picture drawn by PutPixel, and
+// FillBank a byte at a time.
+bool LoadPicture(const std::vector<uint8_t>& data) {
+  conv::SourcePicture source;
+  std::string error;
+  if (!conv::DecodePicture(conv::FileKind::kPcx, data.data(), data.size(), source, error)) return false;
+  const uint16_t base = Panels().ColorWindow.PaletteBase;
+  conv::MsxPalette bank;
+  for (int i = 0; i < 16; ++i) {
+    uint8_t r, g, b;
+    GetDacColor(static_cast<uint8_t>(base + i), r, g, b);
+    bank[i] = conv::MsxColor{DacToLevel(r), DacToLevel(g), DacToLevel(b)};
+  }
+  conv::MsxColors colors;
+  int width, height;
+  if (source.type == conv::SourcePicture::Type::kIndexed) {
+    conv::IndexedImage part;
+    part.width = std::min(source.indexed.width, 256);
+    part.height = std::min(source.indexed.height, 256);
+    part.colors = source.indexed.colors;
+    for (int y = 0; y < part.height; ++y)
+      for (int x = 0; x < part.width; ++x)
+        part.index.push_back(source.indexed.index[static_cast<size_t>(y) * source.indexed.width + x]);
+    width = part.width;
+    height = part.height;
+    if (!conv::KeepOwnColors(part, bank, colors)) colors = conv::ChooseColors(conv::ExpandIndexed(part), bank);
+  } else {
+    conv::RgbImage part(std::min(source.rgb.width, 256), std::min(source.rgb.height, 256));
+    for (int y = 0; y < part.height; ++y)
+      std::copy(source.rgb.At(0, y), source.rgb.At(0, y) + 3 * part.width, part.At(0, y));
+    width = part.width;
+    height = part.height;
+    colors = conv::ChooseColors(part, bank);
+  }
+  for (int y = 0; y < 212; ++y) {
+    if (y >= height) {
+      FillSpan(0, static_cast<uint8_t>(y), 255, static_cast<uint8_t>(base));
+    } else if (width < 256) {
+      FillSpan(static_cast<uint8_t>(width), static_cast<uint8_t>(y), 255, static_cast<uint8_t>(base));
+    }
+  }
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
+               static_cast<uint8_t>(base + (colors.numbers[static_cast<size_t>(y) * width + x] & 15)));
+  for (int i = 0; i < 16; ++i) {
+    const conv::MsxColor c = colors.palette[i];
+    SetDacColor(static_cast<uint8_t>(base + i), LevelToDac(c.r), LevelToDac(c.g), LevelToDac(c.b));
+  }
+  return true;
+}
+
+void FillBank(uint8_t colour) {
+  pc::OutW(0x3C4, 0x0F02);
+  for (uint32_t i = 0; i < 0x10000; ++i) pc::WriteWindow(static_cast<uint16_t>(i), colour);
 }
 
 // ReadPictureImage and WritePictureImage a byte at a time.
@@ -612,4 +671,47 @@ TEST_F(BulkPathsTest, PictureImagesReadAndWrittenInRunsMatch) {
   }
 }
 
+TEST_F(BulkPathsTest, FileWindowPictureLoadsMatchThePixelByPixelDraw) {
+  // Pictures of 16 and 256 colours, taller and narrower than the page, a
+  // true-colour one, into several banks and onto every work page.
+  std::vector<std::pair<std::string, Bytes>> files = {{"16 colours", bench_pictures::DetailedPcx(16)},
+                                                      {"256 colours", bench_pictures::DetailedPcx(256)},
+                                                      {"256 x 512", bench_pictures::DitheredPcx()}};
+  for (const pcx_corpus::PcxSeed& seed : pcx_corpus::PcxSeeds()) files.push_back({seed.name, seed.file});
+  int n = 0;
+  for (const auto& [name, file] : files) {
+    files_test::WriteHostFile(dir_ / "PIC.PCX", file);
+    Panels().ColorWindow.PaletteBase = static_cast<uint8_t>(128 + 16 * (n % 8));
+    const int16_t page = int16_t(n++ % 4);
+    ASSERT_TRUE(Both(
+        page, [&] { return int64_t{reference::LoadPicture(file)}; },
+        [&] {
+          TFilewindow w;
+          w.FileName = "PIC";
+          return int64_t{w.LoadPicture(".PCX")};
+        }))
+        << name;
+  }
+  Panels().ColorWindow.PaletteBase = 128;
+}
+
+TEST_F(BulkPathsTest, BankFillsMatchTheByteByByteFill) {
+  // Plain writes, and a write mode of the latches (each byte through the
+  // card's own path) left by an earlier routine.
+  for (uint8_t colour : {uint8_t(0), uint8_t(0x9C), uint8_t(255)}) {
+    for (bool latched : {false, true}) {
+      auto fill = [&](void (*f)(uint8_t)) {
+        if (latched) pc::OutW(0x3CE, 0x0105);
+        f(colour);
+        if (latched) pc::OutW(0x3CE, 0x0005);
+        return int64_t{0};
+      };
+      ASSERT_TRUE(Both(
+          0, [&] { return fill(reference::FillBank); }, [&] { return fill(::FillBank); }))
+          << int(colour) << (latched ? " with latched writes" : "");
+    }
+  }
+}
+
 }  // namespace
+
