@@ -4,7 +4,8 @@
 // bench/pictures.h, against a plain loop that writes the same number of
 // pixels through PutPixel. The goal: the worst fill within one frame of the
 // mode (15.5 ms) on one core; bench/compare.py sets the fills against
-// OpenCV's.
+// OpenCV's. BM_FloodFillTool: the same fills as the fill tool runs them,
+// with the undo step recorded after each.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +20,9 @@
 #include "display/vga_mode.h"
 #include "drawing/flood_fill.h"
 #include "drawing/primitives.h"
+#include "panels/coord_window.h"
+#include "panels/cursor.h"
+#include "panels/undo.h"
 #include "platform/machine.h"
 #include "tests/test_machine.h"
 
@@ -94,11 +98,48 @@ void BM_PutPixelLoop(benchmark::State& state) {
   state.counters["pixels"] = pixels;
 }
 
-// BM_FloodFillWholePage, BM_FloodFillSerpentine, BM_FloodFillMaze, BM_FloodFillComb.
+// The fill tool's work for a click, end to end as the program runs it: the
+// cursor and the coordinates window taken off, the fill, both put back, and
+// the step of the undo history the main loop records after the use (the
+// page read and compared, the cursor and windows off and on again). The
+// cursor and the coordinates window are shown and the history holds the
+// picture, as in the editor.
+void BM_FloodFillTool(benchmark::State& state, const FillPicture& picture) {
+  Pc pc;
+  Put(picture.make());
+  TPictureUndo& undo = Panels().PictureUndo;
+  undo.Reset();
+  undo.Init();
+  TCursor& mouse = Panels().Mouse;
+  mouse.X = int16_t(picture.x);
+  mouse.Y = int16_t(picture.y);
+  mouse.Show(true);
+  Panels().CoordWindow.Show();
+  bool to_b = true;
+  for (auto _ : state) {
+    mouse.Show(false);
+    Panels().CoordWindow.Hide();
+    FloodFill(int16_t(picture.x), int16_t(picture.y), to_b ? kB : kA);
+    Panels().CoordWindow.Show();
+    mouse.Show(true);
+    undo.Record();
+    to_b = !to_b;
+  }
+  Panels().CoordWindow.Hide();
+  mouse.Show(false);
+  undo.Reset();
+}
+
+// BM_FloodFillWholePage, BM_FloodFillSerpentine, BM_FloodFillMaze, BM_FloodFillComb,
+// and BM_FloodFillTool with the same names.
 const int kRegistered = [] {
   for (const FillPicture& p : kFillPictures)
     benchmark::RegisterBenchmark((std::string("BM_FloodFill") + p.name).c_str(),
                                  [&p](benchmark::State& state) { BM_FloodFill(state, p); })
+        ->Unit(benchmark::kMillisecond);
+  for (const FillPicture& p : kFillPictures)
+    benchmark::RegisterBenchmark((std::string("BM_FloodFillTool") + p.name).c_str(),
+                                 [&p](benchmark::State& state) { BM_FloodFillTool(state, p); })
         ->Unit(benchmark::kMillisecond);
   return 0;
 }();
