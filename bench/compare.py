@@ -76,15 +76,16 @@ def python_ms(work):
             return spent / n * 1e3
 
 
-def process_ms(args, cwd=None, env=None, memory=None):
-    """One run of a program: wall time in ms (the peak resident set in MB is
-    appended to `memory` when given)."""
+def process_ms(args, cwd=None, env=None, memory=None, codes=(0,)):
+    """One run of a program that ends with one of the exit `codes`: wall
+    time in ms (the peak resident set in MB is appended to `memory` when
+    given)."""
     start = time.perf_counter()
     proc = subprocess.Popen(args, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(proc.pid, 0)
     spent = (time.perf_counter() - start) * 1e3
     proc.returncode = os.waitstatus_to_exitcode(status)
-    if proc.returncode != 0:
+    if proc.returncode not in codes:
         sys.exit(f"compare.py: {' '.join(args)} failed ({proc.returncode})")
     if memory is not None:
         memory.append(usage.ru_maxrss / 1024)
@@ -107,9 +108,9 @@ def python_side(work, label):
     return Side(label, lambda: python_ms(work))
 
 
-def program_side(args, label, cwd=None, env=None):
+def program_side(args, label, cwd=None, env=None, codes=(0,)):
     memory = []
-    return Side(label, lambda: process_ms(args, cwd, env, memory), memory)
+    return Side(label, lambda: process_ms(args, cwd, env, memory, codes), memory)
 
 
 class Work:
@@ -218,7 +219,8 @@ def make_works(build, tmp):
     env = dict(os.environ, PIQ_PROGRAM_DIR=build)
     works.append(Work("start-up to the editor (piq-script: title, Enter, the strip)",
                       program_side([piq_script, script], "Piq+", tmp, env), None,
-                      program_side([piq_script], "bare start of piq-script", tmp, env), goal=None))
+                      program_side([piq_script], "bare start of piq-script (its usage message)", tmp, env,
+                                   codes=(2,)), goal=None))
 
     # A 4000 x 3000 photograph-like JPEG to 256 x 212 with 16 colours.
     jpeg = os.path.join(tmp, "big.jpg")

@@ -9,6 +9,10 @@ build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libjpeg6
 # openMSX with the C-BIOS system ROMs is the MSX2 that pictures are shown on.
 test_packages=("${build_packages[@]}" xvfb xauth xdotool x11-apps x11-utils imagemagick python3 python3-pil
   dpkg-dev desktop-file-utils appstream openmsx cbios)
+# bench/compare.py and the idle figure (not run by the tests): OpenCV and
+# Pillow as the peers, ImageMagick for the large JPEG, Xvfb and xdotool for
+# piq idling in its window.
+bench_packages=(python3 python3-opencv python3-pil imagemagick xvfb xauth xdotool)
 # CI also runs the fuzz targets (scripts/fuzz.sh), which need clang and its
 # libFuzzer and sanitizer run times.
 fuzz_packages=(clang libclang-rt-14-dev)
