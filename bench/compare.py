@@ -25,7 +25,9 @@ the file each time, as Piq+ opens and reads it.
 
 Needs, and installs nothing: Debian's python3-opencv and python3-pil (for
 the system interpreter, /usr/bin/python3), ImageMagick's `convert` for the
-large JPEG, and for the idle figure Xvfb and xdotool (bench/idle_cpu.sh).
+large JPEG, GNU time (/usr/bin/time) for the peak memory of a program, and
+for the idle figure Xvfb and xdotool (bench/idle_cpu.sh): the bench_packages
+of scripts/packages.sh.
 Prints a Markdown table (docs/performance.md keeps the last one); exits 1
 when a median misses its goal.
 """
@@ -80,15 +82,18 @@ def process_ms(args, cwd=None, env=None, memory=None, codes=(0,)):
     """One run of a program that ends with one of the exit `codes`: wall
     time in ms (the peak resident set in MB is appended to `memory` when
     given)."""
-    start = time.perf_counter()
-    proc = subprocess.Popen(args, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
-    spent = (time.perf_counter() - start) * 1e3
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    if proc.returncode not in codes:
-        sys.exit(f"compare.py: {' '.join(args)} failed ({proc.returncode})")
-    if memory is not None:
-        memory.append(usage.ru_maxrss / 1024)
+    # The peak comes from GNU time, whose child starts small: a child of
+    # this interpreter would count the interpreter's own pages, which the
+    # fork copies, in its peak.
+    with tempfile.NamedTemporaryFile("r") as peak:
+        start = time.perf_counter()
+        code = subprocess.run(["/usr/bin/time", "-q", "-f", "%M", "-o", peak.name] + args, cwd=cwd, env=env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+        spent = (time.perf_counter() - start) * 1e3
+        if code not in codes:
+            sys.exit(f"compare.py: {' '.join(args)} failed ({code})")
+        if memory is not None:
+            memory.append(int(peak.read().split()[-1]) / 1024)
     return spent
 
 

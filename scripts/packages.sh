@@ -12,7 +12,7 @@ test_packages=("${build_packages[@]}" xvfb xauth xdotool x11-apps x11-utils imag
 # bench/compare.py and the idle figure (not run by the tests): OpenCV and
 # Pillow as the peers, ImageMagick for the large JPEG, Xvfb and xdotool for
 # piq idling in its window.
-bench_packages=(python3 python3-opencv python3-pil imagemagick xvfb xauth xdotool)
+bench_packages=(python3 python3-opencv python3-pil imagemagick time xvfb xauth xdotool)
 # CI also runs the fuzz targets (scripts/fuzz.sh), which need clang and its
 # libFuzzer and sanitizer run times.
 fuzz_packages=(clang libclang-rt-14-dev)
