@@ -431,6 +431,22 @@ void TFilewindow::LoadDrawing() {
   ReportFault(false, file);
 }
 
+bool TFilewindow::PixelsOfOtherBanks() const {
+  // Picture pixels are 128 and up; a pixel below (a page never drawn on)
+  // belongs to no bank and is saved as the colour number it holds.
+  const uint8_t bank = static_cast<uint8_t>(Panels().ColorWindow.PaletteBase & 0xF0);
+  const int16_t work = Display().WorkPage;
+  SelectPage(3);
+  bool other = false;
+  for (int y = 0; y < kScreen5Lines && !other; ++y)
+    for (int x = 0; x < 256 && !other; ++x) {
+      const uint8_t v = GetPixel(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
+      other = v >= FirstPictureColor && (v & 0xF0) != bank;
+    }
+  SelectPage(work);
+  return other;
+}
+
 std::vector<std::string> TFilewindow::SaveTargets() const {
   switch (FileType) {
     case 3: return {FileName + ".SR5", FileName + ".PL5"};
@@ -472,6 +488,13 @@ void TFilewindow::SaveDrawing() {
       FileName = as_typed;
       return;
     }
+  }
+  // A file holds one bank's colours: pixels drawn with another bank's
+  // would come out in the wrong ones, so the user is asked first.
+  if (!SaveTargets().empty() && PixelsOfOtherBanks() &&
+      !AskYesNo(2, "PIXELS OF OTHER PALETTES", "SAVE IN THIS PALETTE?")) {
+    FileName = as_typed;
+    return;
   }
   if (!MayReplace()) {
     // No: the window stays open with the name the user sees on its line.

@@ -124,6 +124,9 @@ class TFilewindow {
   // Asks before a save replaces a file of the chosen type (FileName is
   // already cut at its dot); true when there is none or the user says yes.
   bool MayReplace() const;
+  // True when the picture (page 3) has pixels of a bank other than the
+  // current one.
+  bool PixelsOfOtherBanks() const;
   // The files a save of the chosen type writes (FileName cut at its dot).
   std::vector<std::string> SaveTargets() const;
 };

@@ -874,8 +874,10 @@ TEST_F(FileWindowTest, APngSavedThroughTheWindowIsPiqConvertsAndComesBackExactly
   for (int i = 0; i < 16; ++i)
     SetDacColor(static_cast<uint8_t>(176 + i), static_cast<uint8_t>(9 * (i & 7)), static_cast<uint8_t>(9 * (7 - (i & 7))),
                 static_cast<uint8_t>(9 * (i >> 1)));
+  Panels().ColorWindow.Hide();  // what it keeps under it is of the first bank
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) SetPixel(2, x, y, static_cast<uint8_t>(176 + ((x * 7 + y * 3) & 15)));
+  Panels().ColorWindow.Show();
   Put(work_ / "OTHER.GE5", Screen5File(1, true));
   Click(kTypeBox[5]);
   Key(kEnter);
@@ -923,8 +925,10 @@ TEST_F(FileWindowTest, APngSavedThroughTheWindowIsPiqConvertsAndComesBackExactly
 
   // Loaded over another picture in other colours, it comes back exactly.
   Drain();
+  Panels().ColorWindow.Hide();
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) SetPixel(2, x, y, 176);
+  Panels().ColorWindow.Show();
   for (int i = 176; i < 192; ++i) SetDacColor(static_cast<uint8_t>(i), 63, 0, 0);
   Key(kEnter);
   Type("art");
@@ -945,6 +949,55 @@ TEST_F(FileWindowTest, APngSavedThroughTheWindowIsPiqConvertsAndComesBackExactly
     EXPECT_EQ(b, 9 * (i >> 1)) << i;
   }
   Panels().ColorWindow.PaletteBase = 128;
+}
+
+// Regression: after drawing with a second bank a save wrote every pixel in
+// the current bank's colours without a word. Now it asks first; pixels
+// below the picture's 212 lines do not count.
+TEST_F(FileWindowTest, ASaveOfPixelsFromAnotherBankAsksFirst) {
+  struct Case {
+    const char* what;
+    int y;        // line of the pixel of bank 1
+    bool asked;
+    bool yes;
+  };
+  const Case cases[] = {
+      {"a pixel of another bank, no", 211, true, false},
+      {"a pixel of another bank, yes", 0, true, true},
+      {"another bank's pixel below the picture only", 212, false, true},
+  };
+  constexpr Spot kYes{116, 120}, kNo{148, 120};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Drain();
+    for (const auto& e : fs::directory_iterator(work_)) fs::remove_all(e.path());
+    Panels().ColorWindow.Hide();
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) SetPixel(2, x, y, static_cast<uint8_t>(128 + ((x * 7 + y * 3) & 15)));
+    SetPixel(2, 200, c.y, 144 + 6);
+    Panels().ColorWindow.Show();
+    Key(kEnter);
+    Type("mix");
+    Key(kEnter);
+    Click(kSave);
+    std::string question;
+    if (c.asked) {
+      Frame([&](pc::Machine&) { question = TextAt(90, 0, 0, 88, 24) + "|" + TextAt(100, 0, 0, 88, 21); });
+      Click(c.yes ? kYes : kNo);
+    }
+    if (!c.yes) CloseByRightClick();
+    ASSERT_TRUE(OpenAndRun());
+    if (c.asked) EXPECT_EQ(question, "PIXELS OF OTHER PALETTES|SAVE IN THIS PALETTE?");
+    EXPECT_EQ(Panels().FileDone, c.yes);
+    EXPECT_EQ(fs::exists(work_ / "MIX.GE5"), c.yes);
+    if (c.yes && c.y < 212) {
+      const Bytes f = Get(work_ / "MIX.GE5");
+      EXPECT_EQ(f[7 + 128 * c.y + 100] >> 4, 6);  // the colour number, in this bank's colours
+    }
+    Panels().FileWindow.Done();
+    Panels().FileDone = false;
+    Drain();
+  }
 }
 
 TEST_F(FileWindowTest, SavingAsATypeThatIsNotWrittenDoesNothingAndStaysOpen) {
