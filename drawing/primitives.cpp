@@ -131,6 +131,25 @@ void FrameBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, ui
 }
 
 void FillArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, uint8_t mode) {
+  // Whole lines of the page set in one colour where the clip has no hole
+  // (the start-up's fill of the picture): one run through the card for all
+  // planes, the map mask then left as the last pixel, at column 255, leaves
+  // it. Only lines that lie in the window and that the clip lets through.
+  if (mode == ModeSet && x1 == 0 && x2 == 255 && y1 >= 0 && y1 <= y2 && y2 <= 255) {
+    int32_t last = y2;
+    if (Display().ClipOn && last > Display().PageLines - 1) last = Display().PageLines - 1;
+    const int32_t from = Display().PageOffset + y1 * 64, to = Display().PageOffset + (last + 1) * 64;
+    bool hole = false;
+    if (Display().ClipOn && Drawing().ClipHoleHook)
+      for (int32_t y = y1; y <= last && !hole; ++y)
+        for (int16_t x = 0; x < 256 && !hole; ++x) hole = Drawing().ClipHoleHook(x, static_cast<int16_t>(y));
+    if (last >= y1 && to <= 0x10000 && !hole) {
+      MapMask(0x0F);
+      pc::FillWindow(static_cast<uint16_t>(from), colour, static_cast<uint16_t>(to - from));
+      MapMask(0x08);
+      return;
+    }
+  }
   // The lines are not put in order: y1 > y2 draws nothing.
   for (int y = y1; y <= y2; ++y) HLine(x1, static_cast<int16_t>(y), x2, colour, mode);
 }

@@ -27,6 +27,7 @@
 #include "display/palette.h"
 #include "display/picture_image.h"
 #include "display/vga_mode.h"
+#include "drawing/drawing_state.h"
 #include "drawing/flood_fill.h"
 #include "drawing/primitives.h"
 #include "formats/pcx.h"
@@ -711,6 +712,64 @@ TEST_F(BulkPathsTest, BankFillsMatchTheByteByByteFill) {
           << int(colour) << (latched ? " with latched writes" : "");
     }
   }
+}
+
+TEST_F(BulkPathsTest, AreasOfWholeLinesMatchTheLineByLineFill) {
+  // The start-up's fill of the picture, and whole-line areas with the clip
+  // on and off, the picture's height short and full, ranges the window or
+  // the clip cuts, on every page; against the lines plotted pixel by pixel.
+  struct Case {
+    int16_t y1, y2;
+    bool clip;
+    int16_t lines;
+  };
+  const Case cases[] = {{0, 255, true, 212}, {0, 255, false, 212}, {0, 255, true, 256}, {5, 100, true, 50},
+                        {200, 300, true, 324}, {0, 400, false, 256}, {30, 20, true, 212}, {100, 150, true, 80}};
+  int n = 0;
+  for (const Case& c : cases) {
+    for (int16_t page = 0; page < 4; ++page) {
+      auto setup = [&] {
+        Display().ClipOn = c.clip;
+        Display().PageLines = c.lines;
+      };
+      const uint8_t colour = uint8_t(128 + n++ % 16);
+      ASSERT_TRUE(Both(
+          page,
+          [&] {
+            setup();
+            for (int y = c.y1; y <= c.y2; ++y) HLine(0, int16_t(y), 255, colour, ModeSet);
+            return 0;
+          },
+          [&] {
+            setup();
+            FillArea(0, c.y1, 255, c.y2, colour, ModeSet);
+            return 0;
+          }))
+          << c.y1 << ".." << c.y2 << " clip " << c.clip << " of " << c.lines << " lines, page " << page;
+    }
+  }
+  // A hole in the clip (the coordinates window's place) inside the area and
+  // outside it.
+  using Hook = bool (*)(int16_t, int16_t);
+  const Hook holes[] = {[](int16_t x, int16_t y) { return x >= 124 && x < 190 && y < 20; },
+                        [](int16_t x, int16_t y) { return x >= 124 && x < 190 && y >= 220 && y < 240; }};
+  for (Hook hole : holes) {
+    Drawing().ClipHoleHook = hole;
+    ASSERT_TRUE(Both(
+        2,
+        [&] {
+          for (int y = 0; y <= 211; ++y) HLine(0, int16_t(y), 255, 140, ModeSet);
+          return 0;
+        },
+        [&] {
+          FillArea(0, 0, 255, 211, 140, ModeSet);
+          return 0;
+        }))
+        << "hole " << (hole == holes[0] ? "inside" : "outside");
+  }
+  Drawing().ClipHoleHook = nullptr;
+  Display().ClipOn = true;
+  Display().PageLines = 256;
 }
 
 }  // namespace
