@@ -72,6 +72,10 @@ struct Entries {
 // a colour of the palette stays exact, and a flat area near one stays flat
 // instead of taking on the noise of the error carried into it.
 constexpr float kAtAnEntry = 0.015f;
+// Floyd-Steinberg's own, closer: the error it carries is what mixes the
+// shades between entries, and a wider zone would cut it off on smooth
+// areas near an entry.
+constexpr float kFlatNearEntry = 0.007f;
 
 // The entry the pixel already is (within `within`), or -1.
 int EntryAt(const uint8_t* p, const Entries& entries, float within = kAtAnEntry) {
@@ -96,7 +100,7 @@ std::vector<uint8_t> Plain(const RgbImage& image, const Entries& entries) {
 
 std::vector<uint8_t> FloydSteinberg(const RgbImage& image, const Entries& entries, float strength,
                                     bool flat_near_entries) {
-  const float within = flat_near_entries ? kAtAnEntry : 0.0f;
+  const float within = flat_near_entries ? kFlatNearEntry : 0.0f;
   const int w = image.width, h = image.height;
   std::vector<uint8_t> out(static_cast<size_t>(w) * h);
   // Errors carried into this row and the next, with a column of margin on

@@ -15,7 +15,8 @@ enum class DitherMethod { kNone, kFloydSteinberg, kOrdered };
 // (0..1), to the pixels not yet taken (serpentine, so no drift to one
 // side), the error carried into a pixel bounded; ordered dithering adds an
 // 8 x 8 Bayer threshold of `strength` times the palette's typical spacing.
-// Both leave a pixel within 1.5 (OKLab x 100) of an entry as that entry.
+// Both leave a pixel near an entry as that entry (ordered within 1.5,
+// OKLab x 100, Floyd-Steinberg within 0.7).
 std::vector<uint8_t> MapToPalette(const RgbImage& image, const MsxPalette& palette, DitherMethod method,
                                   float strength);
 

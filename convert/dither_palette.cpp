@@ -159,7 +159,7 @@ DitheredPicture DitherWithBestPalette(const RgbImage& image, const MsxPalette& s
   const std::vector<Lab> reference = BlurredLab(image);
   const std::vector<char> flat = FlatAreas(image);
   const size_t flat_count = static_cast<size_t>(std::count(flat.begin(), flat.end(), 1));
-  constexpr double kNoiseWeight = 0.15;
+  constexpr double kNoiseWeight = 0.25;
   DitheredPicture best;
   double best_score = -1;
   for (const MsxPalette& palette : candidates) {
