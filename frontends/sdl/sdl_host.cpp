@@ -141,8 +141,17 @@ void SdlHost::Capture(pc::Machine& m, bool on) {
 }
 
 void SdlHost::CloseRequested(pc::Machine& m) {
-  if (close_.Request(m.keyboard, CloseRequests::Clock::now()) == CloseRequests::Outcome::End)
-    throw pc::RunEnded{0};
+  // A second close ends the run as the session's end does: the program
+  // keeps its unsaved pictures first.
+  if (close_.Request(m.keyboard, CloseRequests::Clock::now()) == CloseRequests::Outcome::End) AskToEnd(m);
+}
+
+void SdlHost::AskToEnd(pc::Machine& m) {
+  m.session.RequestEnd();
+  if (!end_asked_) {
+    end_asked_ = true;
+    end_deadline_ = Clock::now() + kEndGrace;
+  }
 }
 
 void SdlHost::CheckSignals(pc::Machine& m) {
@@ -155,11 +164,7 @@ void SdlHost::CheckSignals(pc::Machine& m) {
     CloseRequested(m);
     return;
   }
-  m.session.RequestEnd();
-  if (!end_asked_) {
-    end_asked_ = true;
-    end_deadline_ = Clock::now() + kEndGrace;
-  }
+  AskToEnd(m);
 }
 
 void SdlHost::HandleKey(pc::Machine& m, const SDL_KeyboardEvent& k) {

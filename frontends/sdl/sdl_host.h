@@ -46,6 +46,9 @@ class SdlHost : public pc::Host {
   void HandleKey(pc::Machine& m, const SDL_KeyboardEvent& k);
   void Capture(pc::Machine& m, bool on);
   void CloseRequested(pc::Machine& m);
+  // Asks the program (through the machine's session) to keep its unsaved
+  // pictures and end; the run ends after kEndGrace if it has not.
+  void AskToEnd(pc::Machine& m);
   // Acts on an end signal that came (frontends/common/end_signals.h), and
   // ends the run once a program asked to end has let the grace run out.
   void CheckSignals(pc::Machine& m);
