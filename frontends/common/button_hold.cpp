@@ -1,5 +1,7 @@
 #include "frontends/common/button_hold.h"
 
+#include <utility>
+
 namespace front {
 
 bool ButtonHold::Change(bool down, uint64_t polls) {
@@ -34,10 +36,11 @@ void ButtonHold::Reset() {
   pending_count_ = 0;
 }
 
-void HoldAtPolls(pc::MouseDevice& mouse, ButtonHold (&holds)[3]) {
-  mouse.SetPollHook([&mouse, &holds] {
+void HoldAtPolls(pc::MouseDevice& mouse, ButtonHold (&holds)[3], std::function<void()> also) {
+  mouse.SetPollHook([&mouse, &holds, also = std::move(also)] {
     for (int b = 0; b < 3; ++b)
       if (holds[b].Update(mouse.Polls())) mouse.SetButton(b, holds[b].down());
+    if (also) also();
   });
 }
 

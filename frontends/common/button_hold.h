@@ -11,6 +11,7 @@
 // apart from the window so that it can be tested.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "platform/mouse.h"
 
@@ -44,8 +45,9 @@ class ButtonHold {
 };
 
 // Makes the device pass on the held changes of the three buttons (left,
-// right, middle) at the start of each poll; once per device is enough, again
-// is harmless. The holds must live as long as the device is polled.
-void HoldAtPolls(pc::MouseDevice& mouse, ButtonHold (&holds)[3]);
+// right, middle) at the start of each poll, then call also (when set); once
+// per device is enough, again is harmless. The holds must live as long as
+// the device is polled.
+void HoldAtPolls(pc::MouseDevice& mouse, ButtonHold (&holds)[3], std::function<void()> also = {});
 
 }  // namespace front

@@ -31,6 +31,7 @@ SdlHost::SdlHost(const WindowSettings& settings)
 
 SdlHost::~SdlHost() {
   if (texture_) SDL_DestroyTexture(texture_);
+  if (zoom_texture_) SDL_DestroyTexture(zoom_texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (sdl_started_) SDL_Quit();
@@ -179,6 +180,7 @@ void SdlHost::HandleKey(pc::Machine& m, const SDL_KeyboardEvent& k) {
     if (k.repeat == 0) SendToOpenMsx(m);
     return;
   }
+  if ((mod & KMOD_CTRL) && ZoomKey(sc)) return;
   if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (mod & KMOD_ALT)) {
     if (k.repeat == 0) {
       fullscreen_ = !fullscreen_;
@@ -219,10 +221,17 @@ void SdlHost::HandleEvent(pc::Machine& m, const SDL_Event& e) {
     case SDL_KEYDOWN:
       HandleKey(m, e.key);
       break;
+    case SDL_MOUSEWHEEL:
+      if (SDL_GetModState() & KMOD_CTRL) {
+        if (e.wheel.y > 0) ZoomKey(SDL_SCANCODE_EQUALS);
+        if (e.wheel.y < 0) ZoomKey(SDL_SCANCODE_MINUS);
+      }
+      break;
     case SDL_MOUSEMOTION:
       if (captured_) {
-        const int dx = mickeys_x_.Convert(e.motion.xrel, view_.w > 0 ? view_.w : kScreen, kScreen);
-        const int dy = mickeys_y_.Convert(e.motion.yrel, view_.h > 0 ? view_.h : kScreen, kScreen);
+        // One screen pixel per picture pixel shown, at every magnification.
+        const int dx = mickeys_x_.Convert(e.motion.xrel, (view_.w > 0 ? view_.w : kScreen) * zoom_.factor(), kScreen);
+        const int dy = mickeys_y_.Convert(e.motion.yrel, (view_.h > 0 ? view_.h : kScreen) * zoom_.factor(), kScreen);
         if (dx || dy) m.mouse.AddMotion(dx, dy);
       }
       break;
@@ -283,12 +292,57 @@ void SdlHost::Present(pc::Machine& m, bool force) {
     if (!force && frame_ == shown_) return;
     shown_.swap(frame_);
   }
-  SDL_UpdateTexture(texture_, nullptr, shown_.data(), kScreen * static_cast<int>(sizeof(uint32_t)));
+  SDL_Texture* texture = ZoomedTexture();
+  if (!texture) {
+    texture = texture_;
+    SDL_UpdateTexture(texture_, nullptr, shown_.data(), kScreen * static_cast<int>(sizeof(uint32_t)));
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect dst{view_.x, view_.y, view_.w, view_.h};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderCopy(renderer_, texture, nullptr, &dst);
   SDL_RenderPresent(renderer_);
+}
+
+bool SdlHost::ZoomKey(SDL_Scancode sc) {
+  bool changed = false;
+  if (sc == SDL_SCANCODE_EQUALS || sc == SDL_SCANCODE_KP_PLUS)
+    changed = zoom_.In();
+  else if (sc == SDL_SCANCODE_MINUS || sc == SDL_SCANCODE_KP_MINUS)
+    changed = zoom_.Out();
+  else if (sc == SDL_SCANCODE_0 || sc == SDL_SCANCODE_KP_0) {
+    changed = zoom_.zoomed();
+    zoom_.Reset();
+  } else
+    return false;
+  if (changed) {
+    redraw_ = true;
+    mickeys_x_.Reset();
+    mickeys_y_.Reset();
+  }
+  return true;
+}
+
+void SdlHost::FollowCursor(pc::Machine& m) {
+  const pc::VideoMode& mode = m.vga.CurrentMode();
+  const uint32_t per_line = mode.BytesPerLine();
+  const int line = per_line ? static_cast<int>(mode.DisplayAddress(m.vga.LatchedDisplayStart()) / per_line) : 0;
+  zoom_.Poll(m.mouse.PendingX(), m.mouse.PendingY(), line);
+}
+
+SDL_Texture* SdlHost::ZoomedTexture() {
+  if (!zoom_.zoomed() || view_.w <= 0 || view_.h <= 0) return nullptr;
+  if (!zoom_texture_ || zoom_w_ != view_.w || zoom_h_ != view_.h) {
+    if (zoom_texture_) SDL_DestroyTexture(zoom_texture_);
+    zoom_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, view_.w, view_.h);
+    if (!zoom_texture_) return nullptr;
+    zoom_w_ = view_.w;
+    zoom_h_ = view_.h;
+  }
+  zoomed_.resize(static_cast<size_t>(view_.w) * view_.h);
+  zoom_.Render(shown_.data(), view_.w, view_.h, zoomed_.data());
+  SDL_UpdateTexture(zoom_texture_, nullptr, zoomed_.data(), view_.w * static_cast<int>(sizeof(uint32_t)));
+  return zoom_texture_;
 }
 
 void SdlHost::Pace(pc::Machine& m) {
@@ -312,8 +366,9 @@ void SdlHost::Pace(pc::Machine& m) {
 
 void SdlHost::OnRetrace(pc::Machine& m) {
   // Button changes held back are passed on as the program's polls see them.
+  // The magnified view follows the program's cursor from the same polls.
   if (!holding_) {
-    HoldAtPolls(m.mouse, buttons_);
+    HoldAtPolls(m.mouse, buttons_, [this, &m] { FollowCursor(m); });
     holding_ = true;
   }
   PumpEvents(m);

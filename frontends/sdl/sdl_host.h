@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontends/common/button_hold.h"
+#include "frontends/common/screen_zoom.h"
 #include "frontends/common/close_request.h"
 #include "frontends/common/view.h"
 #include "frontends/common/window_settings.h"
@@ -40,6 +41,14 @@ class SdlHost : public pc::Host {
   // are known.
   void FitWindowToDisplay();
   static constexpr int kAssumedTitleBar = 32;
+  // Ctrl with =, - or 0 (and the keypad's +, -, 0): the magnified view one
+  // step larger, smaller, or the whole screen again. False for other keys.
+  bool ZoomKey(SDL_Scancode sc);
+  // At each poll of the program: where its cursor goes.
+  void FollowCursor(pc::Machine& m);
+  // The magnified view of the frame on show, or null when the whole screen
+  // is shown.
+  SDL_Texture* ZoomedTexture();
   void Present(pc::Machine& m, bool force);
   void PumpEvents(pc::Machine& m);
   void HandleEvent(pc::Machine& m, const SDL_Event& e);
@@ -75,6 +84,10 @@ class SdlHost : public pc::Host {
   // Left, right, middle: each change held until the program has read it, so
   // that a click shorter than a frame is seen by exactly one read.
   ButtonHold buttons_[3];
+  ScreenZoom zoom_;
+  SDL_Texture* zoom_texture_ = nullptr;
+  int zoom_w_ = 0, zoom_h_ = 0;
+  std::vector<uint32_t> zoomed_;
   bool holding_ = false;  // the device passes the held changes on at its polls
 
   bool anchored_ = false;
