@@ -30,7 +30,7 @@ struct FileWindowRig {
     dir = tmpl;
     for (int colours : {16, 256}) {
       const bench_pictures::Bytes file = bench_pictures::DetailedPcx(colours);
-      std::ofstream(dir / ("C" + std::to_string(colours) + ".PCX"), std::ios::binary)
+      std::ofstream(dir / (colours == 16 ? "C16.PCX" : "C256.PCX"), std::ios::binary)
           .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
     pc::MachineConfig config;

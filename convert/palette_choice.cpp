@@ -279,6 +279,159 @@ MsxColor NearestGridColor(const uint8_t rgb[3]) {
   return best;
 }
 
+namespace {
+
+// The picture's colours on the grid, in order of first appearance, put into
+// the free slots when they fit there; false when they do not.
+bool FitExactly(const RgbImage& image, const std::vector<bool>& taken, const std::vector<int>& free_slots,
+                MsxPalette& palette) {
+  std::vector<int> needed;
+  std::vector<bool> seen(kGridColors, false);
+  const size_t n = static_cast<size_t>(image.width) * image.height;
+  ColourMemo<int> grid_of;
+  for (size_t i = 0; i < n; ++i) {
+    const int grid = grid_of.Get(&image.rgb[3 * i], [](const uint8_t* p) { return GridIndex(NearestGridColor(p)); });
+    if (seen[grid]) continue;
+    seen[grid] = true;
+    if (taken[grid]) continue;
+    needed.push_back(grid);
+    if (needed.size() > free_slots.size()) return false;
+  }
+  for (size_t k = 0; k < needed.size(); ++k) palette[free_slots[k]] = GridColor(needed[k]);
+  return true;
+}
+
+// The entries to start from, as grid colours: the locked ones first, fixed,
+// then the free ones from a median cut of the bins, each on the nearest grid
+// colour not yet taken (any free colour when the cut gives too few).
+std::vector<int> SeedEntries(const std::vector<Bin>& bins, const MsxPalette& start, const LockMask& locked,
+                             int free_count, const std::vector<bool>& taken) {
+  std::vector<int> entries;
+  for (int i = 0; i < 16; ++i)
+    if (locked[i]) entries.push_back(GridIndex(start[i]));
+  const size_t first_free = entries.size();
+  std::vector<bool> used = taken;
+  for (const Lab& mean : MedianCut(bins, free_count)) {
+    const int g = NearestGridIndex(mean, &used);
+    if (g < 0) break;
+    used[g] = true;
+    entries.push_back(g);
+  }
+  while (static_cast<int>(entries.size() - first_free) < free_count) {
+    const int g = NearestGridIndex(Lab{}, &used);
+    used[g] = true;
+    entries.push_back(g);
+  }
+  return entries;
+}
+
+// Lloyd's rounds: each free entry to the grid colour nearest its cluster's
+// mean; an entry left without pixels goes to the bin that is worst served.
+// Ends with `as` assigned to the entries it leaves.
+void LloydRounds(const std::vector<Bin>& bins, std::vector<int>& entries, size_t first_free,
+                 const std::vector<bool>& taken, Assignment& as, int rounds) {
+  for (int round = 0; round < rounds; ++round) {
+    Assign(bins, entries, as);
+    std::vector<double> w(entries.size(), 0), L(entries.size(), 0), A(entries.size(), 0), B(entries.size(), 0);
+    for (size_t i = 0; i < bins.size(); ++i) {
+      const int e = as.best[i];
+      w[e] += bins[i].weight;
+      L[e] += bins[i].weight * bins[i].lab.L;
+      A[e] += bins[i].weight * bins[i].lab.a;
+      B[e] += bins[i].weight * bins[i].lab.b;
+    }
+    std::vector<bool> now = taken;
+    // Heaviest clusters choose first, so two entries never share a colour.
+    std::vector<size_t> order;
+    for (size_t e = first_free; e < entries.size(); ++e) order.push_back(e);
+    std::sort(order.begin(), order.end(), [&](size_t p, size_t q) { return w[p] > w[q]; });
+    bool changed = false;
+    std::vector<bool> served(bins.size(), false);
+    for (size_t e : order) {
+      int g;
+      if (w[e] > 0) {
+        g = NearestGridIndex(Lab{static_cast<float>(L[e] / w[e]), static_cast<float>(A[e] / w[e]),
+                                 static_cast<float>(B[e] / w[e])},
+                             &now);
+      } else {
+        size_t worst = 0;
+        double worst_err = -1;
+        for (size_t i = 0; i < bins.size(); ++i) {
+          const double err = bins[i].weight * as.d1[i];
+          if (!served[i] && err > worst_err) {
+            worst_err = err;
+            worst = i;
+          }
+        }
+        served[worst] = true;
+        g = NearestGridIndex(bins[worst].lab, &now);
+      }
+      if (g < 0) continue;
+      now[g] = true;
+      if (g != entries[e]) changed = true;
+      entries[e] = g;
+    }
+    if (!changed) break;
+  }
+  Assign(bins, entries, as);
+}
+
+// The grid colour one level away from free entry e (of the 26 around it)
+// that lowers the error most, or -1 when none does. The error of each bin
+// without that entry is its nearest or, when that was the entry, its
+// second-nearest distance.
+int BestSingleLevelMove(const std::vector<Bin>& bins, const std::vector<int>& entries, size_t e,
+                        const std::vector<bool>& taken, const Assignment& as) {
+  const Lab* grid = GridLab();
+  std::vector<bool> now = taken;
+  for (int g : entries) now[g] = true;
+  const MsxColor c = GridColor(entries[e]);
+  double best_delta = -1e-9;
+  int best_g = -1;
+  for (int dr = -1; dr <= 1; ++dr) {
+    for (int dg = -1; dg <= 1; ++dg) {
+      for (int db = -1; db <= 1; ++db) {
+        const int r = c.r + dr, g = c.g + dg, b = c.b + db;
+        if ((dr | dg | db) == 0 || r < 0 || r > 7 || g < 0 || g > 7 || b < 0 || b > 7) continue;
+        const int cand = r * 64 + g * 8 + b;
+        if (now[cand]) continue;
+        double delta = 0;
+        for (size_t i = 0; i < bins.size(); ++i) {
+          const float without = as.best[i] == static_cast<int>(e) ? as.d2[i] : as.d1[i];
+          const float d = std::min(without, DistanceSquared(bins[i].lab, grid[cand]));
+          delta += bins[i].weight * (d - as.d1[i]);
+        }
+        if (delta < best_delta) {
+          best_delta = delta;
+          best_g = cand;
+        }
+      }
+    }
+  }
+  return best_g;
+}
+
+// Sweeps of single-level moves over the free entries, each followed by a few
+// Lloyd's rounds, until a sweep improves nothing.
+void SingleLevelMoves(const std::vector<Bin>& bins, std::vector<int>& entries, size_t first_free,
+                      const std::vector<bool>& taken, Assignment& as) {
+  for (int sweep = 0; sweep < 4; ++sweep) {
+    bool improved = false;
+    for (size_t e = first_free; e < entries.size(); ++e) {
+      const int best_g = BestSingleLevelMove(bins, entries, e, taken, as);
+      if (best_g >= 0) {
+        entries[e] = best_g;
+        Assign(bins, entries, as);
+        improved = true;
+      }
+    }
+    if (!improved) break;
+    LloydRounds(bins, entries, first_free, taken, as, 4);
+  }
+}
+
+}  // namespace
+
 MsxPalette ChoosePalette(const RgbImage& image, const MsxPalette& start, const LockMask& locked, bool exact_fit) {
   MsxPalette palette = start;
   std::vector<int> free_slots;
@@ -291,153 +444,15 @@ MsxPalette ChoosePalette(const RgbImage& image, const MsxPalette& start, const L
     }
   }
   if (free_slots.empty() || image.width <= 0 || image.height <= 0) return palette;
-
-  // The picture's colours on the grid, in order of first appearance: when
-  // they fit, they are the answer.
-  if (exact_fit) {
-    std::vector<int> needed;
-    std::vector<bool> seen(kGridColors, false);
-    const size_t n = static_cast<size_t>(image.width) * image.height;
-    ColourMemo<int> grid_of;
-    bool fits = true;
-    for (size_t i = 0; i < n && fits; ++i) {
-      const int last_grid = grid_of.Get(&image.rgb[3 * i], [](const uint8_t* p) { return GridIndex(NearestGridColor(p)); });
-      if (!seen[last_grid]) {
-        seen[last_grid] = true;
-        if (!taken[last_grid]) {
-          needed.push_back(last_grid);
-          if (needed.size() > free_slots.size()) fits = false;
-        }
-      }
-    }
-    if (fits) {
-      for (size_t k = 0; k < needed.size(); ++k) palette[free_slots[k]] = GridColor(needed[k]);
-      return palette;
-    }
-  }
+  if (exact_fit && FitExactly(image, taken, free_slots, palette)) return palette;
 
   const std::vector<Bin> bins = MakeBins(image);
-  const int k_free = static_cast<int>(free_slots.size());
-
-  // entries[e]: the grid colour of slot e; the locked ones first, fixed.
-  std::vector<int> entries;
-  std::vector<bool> fixed;
-  for (int i = 0; i < 16; ++i) {
-    if (locked[i]) {
-      entries.push_back(GridIndex(start[i]));
-      fixed.push_back(true);
-    }
-  }
-  const size_t first_free = entries.size();
-  std::vector<bool> used = taken;
-  for (const Lab& mean : MedianCut(bins, k_free)) {
-    const int g = NearestGridIndex(mean, &used);
-    if (g < 0) break;
-    used[g] = true;
-    entries.push_back(g);
-    fixed.push_back(false);
-  }
-  while (static_cast<int>(entries.size() - first_free) < k_free) {
-    const int g = NearestGridIndex(Lab{}, &used);
-    used[g] = true;
-    entries.push_back(g);
-    fixed.push_back(false);
-  }
-
+  const int free_count = static_cast<int>(free_slots.size());
+  std::vector<int> entries = SeedEntries(bins, start, locked, free_count, taken);
+  const size_t first_free = entries.size() - free_count;
   Assignment as;
-  // Lloyd's rounds: each free entry to the grid colour nearest its
-  // cluster's mean; an entry left without pixels goes to the bin that is
-  // worst served.
-  auto lloyd = [&](int rounds) {
-    for (int round = 0; round < rounds; ++round) {
-      Assign(bins, entries, as);
-      std::vector<double> w(entries.size(), 0), L(entries.size(), 0), A(entries.size(), 0), B(entries.size(), 0);
-      for (size_t i = 0; i < bins.size(); ++i) {
-        const int e = as.best[i];
-        w[e] += bins[i].weight;
-        L[e] += bins[i].weight * bins[i].lab.L;
-        A[e] += bins[i].weight * bins[i].lab.a;
-        B[e] += bins[i].weight * bins[i].lab.b;
-      }
-      std::vector<bool> now = taken;
-      // Heaviest clusters choose first, so two entries never share a colour.
-      std::vector<size_t> order;
-      for (size_t e = first_free; e < entries.size(); ++e) order.push_back(e);
-      std::sort(order.begin(), order.end(), [&](size_t p, size_t q) { return w[p] > w[q]; });
-      bool changed = false;
-      std::vector<bool> served(bins.size(), false);
-      for (size_t e : order) {
-        int g;
-        if (w[e] > 0) {
-          g = NearestGridIndex(Lab{static_cast<float>(L[e] / w[e]), static_cast<float>(A[e] / w[e]),
-                                   static_cast<float>(B[e] / w[e])},
-                               &now);
-        } else {
-          size_t worst = 0;
-          double worst_err = -1;
-          for (size_t i = 0; i < bins.size(); ++i) {
-            const double err = bins[i].weight * as.d1[i];
-            if (!served[i] && err > worst_err) {
-              worst_err = err;
-              worst = i;
-            }
-          }
-          served[worst] = true;
-          g = NearestGridIndex(bins[worst].lab, &now);
-        }
-        if (g < 0) continue;
-        now[g] = true;
-        if (g != entries[e]) changed = true;
-        entries[e] = g;
-      }
-      if (!changed) break;
-    }
-    Assign(bins, entries, as);
-  };
-  lloyd(24);
-
-  // Single-level moves: an entry tries the 26 grid colours around it; the
-  // error of each bin without that entry is its nearest or, when that was
-  // the entry, its second-nearest distance.
-  const Lab* grid = GridLab();
-  for (int sweep = 0; sweep < 4; ++sweep) {
-    bool improved = false;
-    for (size_t e = first_free; e < entries.size(); ++e) {
-      std::vector<bool> now = taken;
-      for (int g : entries) now[g] = true;
-      const MsxColor c = GridColor(entries[e]);
-      double best_delta = -1e-9;
-      int best_g = -1;
-      for (int dr = -1; dr <= 1; ++dr) {
-        for (int dg = -1; dg <= 1; ++dg) {
-          for (int db = -1; db <= 1; ++db) {
-            const int r = c.r + dr, g = c.g + dg, b = c.b + db;
-            if ((dr | dg | db) == 0 || r < 0 || r > 7 || g < 0 || g > 7 || b < 0 || b > 7) continue;
-            const int cand = r * 64 + g * 8 + b;
-            if (now[cand]) continue;
-            double delta = 0;
-            for (size_t i = 0; i < bins.size(); ++i) {
-              const float without = as.best[i] == static_cast<int>(e) ? as.d2[i] : as.d1[i];
-              const float d = std::min(without, DistanceSquared(bins[i].lab, grid[cand]));
-              delta += bins[i].weight * (d - as.d1[i]);
-            }
-            if (delta < best_delta) {
-              best_delta = delta;
-              best_g = cand;
-            }
-          }
-        }
-      }
-      if (best_g >= 0) {
-        entries[e] = best_g;
-        Assign(bins, entries, as);
-        improved = true;
-      }
-    }
-    if (!improved) break;
-    lloyd(4);
-  }
-
+  LloydRounds(bins, entries, first_free, taken, as, 24);
+  SingleLevelMoves(bins, entries, first_free, taken, as);
   GiveFarColoursAnEntry(bins, entries, first_free, taken, as);
 
   for (size_t e = first_free; e < entries.size(); ++e) palette[free_slots[e - first_free]] = GridColor(entries[e]);

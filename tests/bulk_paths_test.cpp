@@ -680,7 +680,9 @@ TEST_F(BulkPathsTest, FileWindowPictureLoadsMatchThePixelByPixelDraw) {
                                                       {"256 x 512", bench_pictures::DitheredPcx()}};
   for (const pcx_corpus::PcxSeed& seed : pcx_corpus::PcxSeeds()) files.push_back({seed.name, seed.file});
   int n = 0;
-  for (const auto& [name, file] : files) {
+  for (const auto& entry : files) {
+    const std::string& name = entry.first;
+    const Bytes& file = entry.second;  // a reference, not a binding: lambdas capture it under clang 14
     files_test::WriteHostFile(dir_ / "PIC.PCX", file);
     Panels().ColorWindow.PaletteBase = static_cast<uint8_t>(128 + 16 * (n % 8));
     const int16_t page = int16_t(n++ % 4);

@@ -987,7 +987,9 @@ TEST_F(FileWindowTest, ASaveOfPixelsFromAnotherBankAsksFirst) {
     }
     if (!c.yes) CloseByRightClick();
     ASSERT_TRUE(OpenAndRun());
-    if (c.asked) EXPECT_EQ(question, "PIXELS OF OTHER PALETTES|SAVE IN THIS PALETTE?");
+    if (c.asked) {
+      EXPECT_EQ(question, "PIXELS OF OTHER PALETTES|SAVE IN THIS PALETTE?");
+    }
     EXPECT_EQ(Panels().FileDone, c.yes);
     EXPECT_EQ(fs::exists(work_ / "MIX.GE5"), c.yes);
     if (c.yes && c.y < 212) {
@@ -1278,8 +1280,12 @@ TEST_F(FileWindowTest, AScreen5FileCutShortLoadsAndSaysHowManyLinesItHeld) {
     Panels().FileWindow.Done();
     Panels().FileDone = false;
     const int lines = static_cast<int>((c.bytes - 7) / 128);
-    if (lines > 0) EXPECT_EQ(Pixel(2, 200, lines - 1), 128 + Colour(200, lines - 1, 3));
-    if (lines < 212) EXPECT_EQ(Pixel(2, 200, 150), 128);
+    if (lines > 0) {
+      EXPECT_EQ(Pixel(2, 200, lines - 1), 128 + Colour(200, lines - 1, 3));
+    }
+    if (lines < 212) {
+      EXPECT_EQ(Pixel(2, 200, 150), 128);
+    }
   }
 }
 
