@@ -53,6 +53,8 @@ EMSCRIPTEN_KEEPALIVE int piq_key(int mods) {
   g_key_code[sizeof g_key_code - 1] = '\0';
   const pc::HostKey key = front::HostKeyFromDomCode(g_key_code);
   if (key == pc::HostKey::kNone) return 0;
+  // Ctrl with =, - or 0 magnifies the view; the program never sees them.
+  if ((mods & 2) && g_host && g_host->ZoomKey(g_key_code)) return 1;
   pc::KeyMods m;
   m.shift = mods & 1;
   m.ctrl = mods & 2;

@@ -803,6 +803,12 @@
     }
     canvas.addEventListener('mousedown', onMouseDown);
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    // Ctrl + wheel magnifies the view, as Ctrl+= and Ctrl+- do.
+    canvas.addEventListener('wheel', (e) => {
+      if (!started || ended || !e.ctrlKey || e.deltaY === 0) return;
+      e.preventDefault();
+      sendKey(e.deltaY < 0 ? 'Equal' : 'Minus', 2);
+    }, { passive: false });
     canvas.addEventListener('blur', () => { if (captured !== kFree && document.hasFocus()) release(); });
     canvas.addEventListener('pointerleave', () => { lost = true; });
     document.addEventListener('mouseup', onMouseUp);

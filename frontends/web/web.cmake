@@ -5,6 +5,7 @@ set(WEB_DIR ${CMAKE_SOURCE_DIR}/frontends/web)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
 add_executable(piq-web ${WEB_SOURCES}
   ${CMAKE_SOURCE_DIR}/frontends/common/button_hold.cpp
+  ${CMAKE_SOURCE_DIR}/frontends/common/screen_zoom.cpp
   ${CMAKE_SOURCE_DIR}/frontends/common/cp437.cpp
   ${CMAKE_SOURCE_DIR}/frontends/common/view.cpp)
 piq_room_root(WEB_ROOT frontends/web)

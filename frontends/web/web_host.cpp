@@ -44,10 +44,32 @@ WebHost::WebHost() : frame_(kScreen * kScreen), shown_(kScreen * kScreen), rgba_
 
 void WebHost::QueueKey(uint16_t bios_code) { events_.push_back({Event::kKey, bios_code, 0}); }
 
+bool WebHost::ZoomKey(const char* dom_code) {
+  const std::string code(dom_code);
+  bool changed = false;
+  if (code == "Equal" || code == "NumpadAdd") {
+    changed = zoom_.In();
+  } else if (code == "Minus" || code == "NumpadSubtract") {
+    changed = zoom_.Out();
+  } else if (code == "Digit0" || code == "Numpad0") {
+    changed = zoom_.zoomed();
+    zoom_.Reset();
+  } else {
+    return false;
+  }
+  if (changed) {
+    redraw_ = true;
+    mickeys_x_.Reset();
+    mickeys_y_.Reset();
+  }
+  return true;
+}
+
 void WebHost::QueueMotion(int dx, int dy, int shown_w, int shown_h) {
   if (captured_ != kLocked) return;
-  const int mx = mickeys_x_.Convert(dx, shown_w > 0 ? shown_w : kScreen, kScreen);
-  const int my = mickeys_y_.Convert(dy, shown_h > 0 ? shown_h : kScreen, kScreen);
+  // One screen pixel per picture pixel shown, at every magnification.
+  const int mx = mickeys_x_.Convert(dx, (shown_w > 0 ? shown_w : kScreen) * zoom_.factor(), kScreen);
+  const int my = mickeys_y_.Convert(dy, (shown_h > 0 ? shown_h : kScreen) * zoom_.factor(), kScreen);
   if (mx || my) events_.push_back({Event::kMotion, mx, my});
 }
 
@@ -129,8 +151,14 @@ void WebHost::Present(pc::Machine& m, bool force) {
     if (!force && frame_ == shown_) return;
     shown_.swap(frame_);
   }
+  const std::vector<uint32_t>* view = &shown_;
+  if (zoom_.zoomed()) {
+    zoomed_.resize(shown_.size());
+    zoom_.Render(shown_.data(), kScreen, kScreen, zoomed_.data());
+    view = &zoomed_;
+  }
   uint8_t* out = rgba_.data();
-  for (uint32_t p : shown_) {
+  for (uint32_t p : *view) {
     *out++ = static_cast<uint8_t>(p >> 16);
     *out++ = static_cast<uint8_t>(p >> 8);
     *out++ = static_cast<uint8_t>(p);
@@ -175,7 +203,13 @@ void WebHost::OnRetrace(pc::Machine& m) {
   ++retraces_;
   // Button changes held back are passed on as the program's polls see them.
   if (!holding_) {
-    HoldAtPolls(m.mouse, buttons_);
+    // The magnified view follows the program's cursor from the same polls.
+    HoldAtPolls(m.mouse, buttons_, [this, &m] {
+      const pc::VideoMode& mode = m.vga.CurrentMode();
+      const uint32_t per_line = mode.BytesPerLine();
+      zoom_.Poll(m.mouse.PendingX(), m.mouse.PendingY(),
+                 per_line ? static_cast<int>(mode.DisplayAddress(m.vga.LatchedDisplayStart()) / per_line) : 0);
+    });
     holding_ = true;
   }
   const bool input = !events_.empty();

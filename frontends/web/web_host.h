@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontends/common/button_hold.h"
+#include "frontends/common/screen_zoom.h"
 #include "frontends/common/view.h"
 #include "frontends/web/pointer_steer.h"
 #include "platform/host.h"
@@ -21,6 +22,10 @@ class WebHost : public pc::Host {
   // Input from the page, taken between the program's turns; the machine
   // sees it at the next pump (retrace, delay, key wait).
   void QueueKey(uint16_t bios_code);
+  // Ctrl with the key of this KeyboardEvent.code: Equal or NumpadAdd, Minus
+  // or NumpadSubtract, Digit0 or Numpad0 make the magnified view one step
+  // larger, smaller, or the whole screen. False for other keys.
+  bool ZoomKey(const char* dom_code);
   // Pointer motion in CSS pixels while the canvas shows the screen's 256
   // pixels across shown_w x shown_h CSS pixels.
   void QueueMotion(int dx, int dy, int shown_w, int shown_h);
@@ -72,6 +77,8 @@ class WebHost : public pc::Host {
   // Left, right, middle: each change held until the program has read it, as
   // in the window, so that a click quicker than its reads is seen once.
   ButtonHold buttons_[3];
+  ScreenZoom zoom_;
+  std::vector<uint32_t> zoomed_;
   bool holding_ = false;  // the device passes the held changes on at its polls
   bool graphics_ = false;
   bool redraw_ = true;
