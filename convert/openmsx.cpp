@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "convert/decode.h"
 
@@ -472,7 +473,11 @@ std::string ScreenModeName(uint8_t r0, uint8_t r1, uint8_t r25) {
   }
 }
 
-std::string ShowScreen5Command(const MsxPicture& picture) {
+namespace {
+
+// The picture as screen 5 holds it in video memory: two pixels a byte, the
+// left one in the high nibble, 128 bytes a line.
+std::vector<uint8_t> Screen5Vram(const MsxPicture& picture) {
   std::vector<uint8_t> vram(kPictureBytes);
   for (int y = 0; y < 212 && y < picture.lines; ++y) {
     for (int x = 0; x < 128; ++x) {
@@ -480,6 +485,13 @@ std::string ShowScreen5Command(const MsxPicture& picture) {
       vram[128 * y + x] = static_cast<uint8_t>((picture.pixels[p] & 15) << 4 | (picture.pixels[p + 1] & 15));
     }
   }
+  return vram;
+}
+
+}  // namespace
+
+std::string ShowScreen5Command(const MsxPicture& picture) {
+  const std::vector<uint8_t> vram = Screen5Vram(picture);
   const std::vector<uint8_t> palette = PaletteBytes(picture.palette);
   const std::string park = std::to_string(kParkAddress), park1 = std::to_string(kParkAddress + 1);
   const std::string c = "debug write {CPU regs} ", v = "debug write {VDP regs} ";
@@ -523,12 +535,30 @@ std::string TakeScreen5Command() {
 bool ShowOnOpenMsx(OpenMsxClient& client, const MsxPicture& picture, std::string& error) {
   MachineFacts facts;
   if (!ProbeMachine(client, facts, error) || !CheckMsx2(facts, error)) return false;
+  // What a read of the screen must give back once the picture stands.
+  std::vector<uint8_t> want = Screen5Vram(picture);
+  const std::vector<uint8_t> palette = PaletteBytes(picture.palette);
+  want.insert(want.end(), palette.begin(), palette.end());
   std::string reply;
-  if (!client.Command(ShowScreen5Command(picture), reply, error)) {
-    error = "the picture did not reach the MSX: " + error;
-    return false;
+  std::vector<uint8_t> got;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (!client.Command(ShowScreen5Command(picture), reply, error)) {
+      error = "the picture did not reach the MSX: " + error;
+      return false;
+    }
+    // A drawing command of the VDP's own that was under way can still put a
+    // byte over the picture once the MSX runs on (seen at boot, while the
+    // start-up logo is drawn): the screen is read back a moment later and
+    // the picture shown again until it stands.
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    if (!client.Command(TakeScreen5Command(), reply, error)) {
+      error = "cannot read the MSX's screen back: " + error;
+      return false;
+    }
+    if (Unhex(reply, got) && got == want) return true;
   }
-  return true;
+  error = "the MSX kept drawing over the picture";
+  return false;
 }
 
 bool TakeFromOpenMsx(OpenMsxClient& client, MsxPicture& picture, std::string& error) {

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -332,26 +333,73 @@ TEST_F(OpenMsxClientTest, ASilentOrClosingServerEndsTheCommandWithALine) {
 }
 
 // A stand-in for the machine: the probe's facts, and VRAM and palette in
-// hex for the read.
+// hex for the read. A picture shown becomes its screen, less the bytes its
+// own program draws over it after each of the first `overdrawn` shows.
 struct Machine {
   std::string type = "MSX2", name = "C-BIOS_MSX2";
   int vram = 131072;
   uint8_t r0 = 0x06, r1 = 0x60;
   std::string screen_hex = {};  // 27136 + 32 bytes
+  int overdrawn = 0;
 };
 
-Answer MachineAnswer(const Machine& m) {
+// The hex blob of a `[binary decode hex ...]` after `what` in a command.
+std::string HexAfter(const std::string& cmd, const std::string& what) {
+  const size_t at = cmd.find(what + "[binary decode hex ");
+  if (at == std::string::npos) return {};
+  const size_t begin = at + what.size() + 19, end = cmd.find(']', begin);
+  return cmd.substr(begin, end - begin);
+}
+
+Answer MachineAnswer(const Machine& machine) {
+  auto m = std::make_shared<Machine>(machine);
   return [m](const std::string& cmd) -> std::optional<std::string> {
     if (cmd.rfind("join [list [machine_info type]", 0) == 0) {
       char regs[57] = {};
-      std::snprintf(regs, sizeof regs, "%02x%02x", m.r0, m.r1);
+      std::snprintf(regs, sizeof regs, "%02x%02x", m->r0, m->r1);
       std::string hex = regs + std::string(52, '0');
-      return Ok(m.type + "\n" + m.name + "\n" + std::to_string(m.vram) + "\n" + hex);
+      return Ok(m->type + "\n" + m->name + "\n" + std::to_string(m->vram) + "\n" + hex);
     }
-    if (cmd.rfind("binary encode hex [debug read_block VRAM 0 27136]", 0) == 0) return Ok(m.screen_hex);
-    if (cmd.find("debug write_block VRAM 0 ") != std::string::npos) return Ok("ok");
+    if (cmd.rfind("binary encode hex [debug read_block VRAM 0 27136]", 0) == 0) return Ok(m->screen_hex);
+    if (cmd.find("debug write_block VRAM 0 ") != std::string::npos) {
+      m->screen_hex = HexAfter(cmd, "debug write_block VRAM 0 ") + HexAfter(cmd, "debug write_block {VDP palette} 0 ");
+      if (m->overdrawn > 0 && m->screen_hex.size() > 2) {
+        --m->overdrawn;
+        m->screen_hex.replace(2000, 2, "5a");  // one byte of the logo still being drawn
+      }
+      return Ok("ok");
+    }
     return std::string("<reply result=\"nok\">unexpected</reply>");
   };
+}
+
+// A drawing command of the MSX's own that was under way when the picture
+// came could leave a byte of its own in it: the picture is read back and
+// shown again until it stands, and a machine that never stops drawing is
+// reported.
+TEST_F(OpenMsxClientTest, APictureDrawnOverIsShownAgainUntilItStands) {
+  const struct {
+    int overdrawn;
+    bool ok;
+    size_t commands;  // the probe, then a show and a read-back each time
+  } cases[] = {{1, true, 5}, {2, true, 7}, {99, false, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.overdrawn);
+    Machine machine;
+    machine.overdrawn = c.overdrawn;
+    std::string error;
+    conv::MsxPicture picture;
+    {
+      FakeOpenMsx server(Path("m"), MachineAnswer(machine));
+      EXPECT_EQ(conv::SendToOpenMsx(Path("m"), picture, error, 10000), c.ok) << error;
+      server.Wait();
+      EXPECT_EQ(server.commands.size(), c.commands);
+    }
+    fs::remove(Path("m"));
+    if (!c.ok) {
+      EXPECT_EQ(error, "the MSX kept drawing over the picture");
+    }
+  }
 }
 
 TEST_F(OpenMsxClientTest, MachinesThatCannotShowScreen5AreRefusedUntouched) {
@@ -377,8 +425,9 @@ TEST_F(OpenMsxClientTest, MachinesThatCannotShowScreen5AreRefusedUntouched) {
       FakeOpenMsx server(Path("m"), MachineAnswer(c.machine));
       EXPECT_EQ(conv::SendToOpenMsx(Path("m"), picture, error, 10000), c.show_ok) << c.machine.name << ": " << error;
       server.Wait();
-      // A refused machine gets the probe only, nothing written.
-      EXPECT_EQ(server.commands.size(), c.show_ok ? 2u : 1u) << c.machine.name;
+      // A refused machine gets the probe only, nothing written; one that
+      // takes the picture the probe, the picture and its read-back.
+      EXPECT_EQ(server.commands.size(), c.show_ok ? 3u : 1u) << c.machine.name;
     }
     fs::remove(Path("m"));
     {
