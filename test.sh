@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything twice, a Release build in build/ and an AddressSanitizer
-# + UndefinedBehaviorSanitizer build in build-asan/, and runs the whole test
-# suite (unit tests, script runs, the real-window test under Xvfb) in both.
+# Builds everything three times, a Release build in build/, an
+# AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/ and,
+# when clang is here, a Release build with clang in build-clang/, and runs
+# the whole test suite (unit tests, script runs, the real-window test under
+# Xvfb) in each (the web page, which Emscripten builds whatever the native
+# compiler, only in the first).
 # Exits non-zero when a build or a test fails.
+#   PIQ_WERROR=ON            warnings in the product code fail the build (CI)
 set -uo pipefail
 cd "$(dirname "$0")"
 
@@ -19,6 +23,8 @@ status=0
 # by several people, each with build directories of their own).
 release_dir=${PIQ_TEST_BUILD:-build}
 asan_dir=${release_dir}-asan
+clang_dir=${release_dir}-clang
+werror=(-DPIQ_WERROR="${PIQ_WERROR:-OFF}")
 
 build() {  # dir, cmake options...
   local dir=$1
@@ -26,12 +32,14 @@ build() {  # dir, cmake options...
   cmake -S . -B "$dir" "${generator[@]}" "$@" && cmake --build "$dir" -j"$jobs"
 }
 
-run_tests() {  # dir
-  ctest --test-dir "$1" -j"$jobs" --output-on-failure --timeout 600
+run_tests() {  # dir, ctest options...
+  local dir=$1
+  shift
+  ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 600 "$@"
 }
 
 echo "== Release build ($release_dir/)"
-if build "$release_dir" -DCMAKE_BUILD_TYPE=Release; then
+if build "$release_dir" -DCMAKE_BUILD_TYPE=Release "${werror[@]}"; then
   run_tests "$release_dir" || status=1
 else
   echo "test.sh: the Release build failed" >&2
@@ -39,12 +47,23 @@ else
 fi
 
 echo "== Sanitizer build ($asan_dir/)"
-if build "$asan_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIQ_SANITIZE=ON -DPIQ_BENCH=OFF; then
+if build "$asan_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIQ_SANITIZE=ON -DPIQ_BENCH=OFF "${werror[@]}"; then
   ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     run_tests "$asan_dir" || status=1
 else
   echo "test.sh: the sanitizer build failed" >&2
+  status=1
+fi
+
+echo "== clang build ($clang_dir/)"
+if ! command -v clang++ >/dev/null || ! command -v clang >/dev/null; then
+  echo "test.sh: no clang here (Debian package clang): the clang build is left out"
+elif CC=clang CXX=clang++ build "$clang_dir" -DCMAKE_BUILD_TYPE=Release "${werror[@]}"; then
+  # The page is built and tested once, in the Release build.
+  run_tests "$clang_dir" -E '^web_browser$' || status=1
+else
+  echo "test.sh: the clang build failed" >&2
   status=1
 fi
 

@@ -7,8 +7,9 @@ build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libjpeg6
 # The install test builds the .deb (dpkg-dev) and validates the desktop entry
 # and the AppStream metadata.
 # openMSX with the C-BIOS system ROMs is the MSX2 that pictures are shown on.
+# The whole suite is built with clang too.
 test_packages=("${build_packages[@]}" xvfb xauth xdotool x11-apps x11-utils imagemagick python3 python3-pil
-  dpkg-dev desktop-file-utils appstream openmsx cbios)
+  dpkg-dev desktop-file-utils appstream openmsx cbios clang)
 # bench/compare.py and the idle figure (not run by the tests): OpenCV and
 # Pillow as the peers, ImageMagick for the large JPEG, Xvfb and xdotool for
 # piq idling in its window.
