@@ -4,9 +4,11 @@
 # when clang is here, a Release build with clang in build-clang/, and runs
 # the whole test suite (unit tests, script runs, the real-window test under
 # Xvfb) in each (the web page, which Emscripten builds whatever the native
-# compiler, only in the first).
+# compiler, only in the first); then the GoogleTest binary of the Release
+# build once more, in one process in shuffled order, with a seed it prints.
 # Exits non-zero when a build or a test fails.
 #   PIQ_WERROR=ON            warnings in the product code fail the build (CI)
+#   PIQ_SHUFFLE_SEED=N       the shuffled run's seed, to repeat one (1..99999)
 set -uo pipefail
 cd "$(dirname "$0")"
 
@@ -64,6 +66,22 @@ elif CC=clang CXX=clang++ build "$clang_dir" -DCMAKE_BUILD_TYPE=Release "${werro
   run_tests "$clang_dir" -E '^web_browser$' || status=1
 else
   echo "test.sh: the clang build failed" >&2
+  status=1
+fi
+
+# The suite in one process in an order of its own: a test that leans on
+# what another left behind fails here, where CTest's one process per test
+# hides it.
+seed=${PIQ_SHUFFLE_SEED:-$((RANDOM % 99999 + 1))}
+echo "== GoogleTest shuffled, seed $seed ($release_dir/piq-tests --gtest_shuffle --gtest_random_seed=$seed)"
+if [[ -x $release_dir/piq-tests ]]; then
+  (cd "$release_dir" && ./piq-tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1) || {
+    echo "test.sh: the shuffled run failed; repeat it with PIQ_SHUFFLE_SEED=$seed ./test.sh, or in $release_dir/:" \
+         "./piq-tests --gtest_shuffle --gtest_random_seed=$seed" >&2
+    status=1
+  }
+else
+  echo "test.sh: no $release_dir/piq-tests to run shuffled" >&2
   status=1
 fi
 
