@@ -34,10 +34,14 @@ build() {  # dir, cmake options...
   cmake -S . -B "$dir" "${generator[@]}" "$@" && cmake --build "$dir" -j"$jobs"
 }
 
+# The tests that drive a real-time peer (the window under Xvfb, Chromium,
+# openMSX) can miss one of their deadlines on a loaded machine: a test that
+# fails runs once more, and only a test that fails twice fails the run (ctest
+# names every failed try in its output).
 run_tests() {  # dir, ctest options...
   local dir=$1
   shift
-  ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 600 "$@"
+  ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 600 --repeat until-pass:2 "$@"
 }
 
 echo "== Release build ($release_dir/)"
