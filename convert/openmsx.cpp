@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "convert/decode.h"
+#include "convert/utf8.h"
 
 namespace conv {
 
@@ -58,24 +59,6 @@ std::string UserName() {
   if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name) return pw->pw_name;
   const char* user = std::getenv("USER");
   return user ? user : "";
-}
-
-void AppendUtf8(std::string& out, unsigned long cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 std::string Hex(const uint8_t* data, size_t size) {
@@ -400,7 +383,7 @@ std::string XmlUnescape(const std::string& text) {
         out += '&';
         continue;
       }
-      AppendUtf8(out, cp);
+      AppendUtf8(out, static_cast<char32_t>(cp));
     } else {
       out += '&';
       continue;

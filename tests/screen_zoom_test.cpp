@@ -96,7 +96,9 @@ TEST(ScreenZoom, TheViewIsTheFrameEnlargedAroundTheCursor) {
       }
     }
     EXPECT_EQ(wrong, 0) << f << "x, view of " << c.size;
-    if (f < 4) EXPECT_EQ(grid, 0);
+    if (f < 4) {
+      EXPECT_EQ(grid, 0);
+    }
     // The cursor's own pixel is in the view.
     EXPECT_LE(c.ox, int64_t{c.cx} * cell);
     EXPECT_GT(c.ox + c.size, int64_t{c.cx} * cell);

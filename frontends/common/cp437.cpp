@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "convert/utf8.h"
+
 namespace front {
 
 namespace {
@@ -41,24 +43,6 @@ char32_t Cp437ToUnicode(uint8_t b) {
   return kHigh[b - 0x80];
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 std::string Cp437TextToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size() + 8);
@@ -73,7 +57,7 @@ std::string Cp437TextToUtf8(std::string_view cp437) {
         out += c;
         break;
       default:
-        AppendUtf8(out, Cp437ToUnicode(b));
+        conv::AppendUtf8(out, Cp437ToUnicode(b));
     }
   }
   return out;

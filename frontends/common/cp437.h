@@ -11,9 +11,6 @@ namespace front {
 // (01h is the smiling face, E1h the sharp s, FFh a no-break space).
 char32_t Cp437ToUnicode(uint8_t b);
 
-// Appends code point cp to out as UTF-8.
-void AppendUtf8(std::string& out, char32_t cp);
-
 // Text written through the DOS teletype: BEL, BS, TAB, LF and CR are
 // controls there, not glyphs. LF stays a line break, TAB stays a tab, CR and
 // BEL are dropped (a terminal line ends with LF alone), BS is passed on; NUL
