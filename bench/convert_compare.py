@@ -32,7 +32,7 @@ with Pillow's Floyd-Steinberg onto them.
 
 Prints Markdown tables. Needs imagemagick, python3-pil, python3-numpy,
 python3-scipy, python3-skimage and pngquant (scripts/packages.sh:
-bench_packages; columns of missing tools are left out).
+convert_bench_packages; columns of missing tools are left out).
 """
 import os
 import shutil

@@ -20,7 +20,7 @@ fuzz_packages=(clang libclang-rt-14-dev)
 # The converter's benchmarks (bench/convert_compare.py, convert_parallel.py)
 # set piq-convert beside other tools on scikit-image's photos and the
 # ladybird of mate-backgrounds; no test needs them.
-bench_packages=(imagemagick python3-pil python3-numpy python3-scipy python3-skimage pngquant mate-backgrounds)
+convert_bench_packages=(imagemagick python3-pil python3-numpy python3-scipy python3-skimage pngquant mate-backgrounds)
 # The web page: Emscripten builds it (its optimiser needs node-acorn; the stb
 # code comes from the headers of libstb-dev), python3
 # serves it (run-web.sh); the browser test drives Debian's Chromium through
