@@ -2,6 +2,8 @@
 // steps of the picture slots with their common memory bound.
 #include "base/history.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -31,65 +33,80 @@ bool GetVarint(const std::vector<uint8_t>& in, size_t& pos, uint64_t& v) {
   return false;
 }
 
-// Whether each of the eight bytes at a differs from its fellow at b.
-bool AllDiffer(const uint8_t* a, const uint8_t* b) {
-  uint64_t x, y;
-  std::memcpy(&x, a, 8);
-  std::memcpy(&y, b, 8);
-  const uint64_t d = x ^ y;
-  // A zero byte of d sets its top bit here (no false alarm from a borrow
-  // when no byte is zero).
-  constexpr uint64_t kLow = 0x0101010101010101, kHigh = 0x8080808080808080;
-  return ((d - kLow) & ~d & kHigh) == 0;
+// The XOR of the two images is scanned eight bytes at a time; it is kept
+// with this many zero bytes after its end, so that a scan may read a word
+// starting at any byte up to the end and a little past it.
+constexpr size_t XorPadding = 16;
+
+uint64_t Load(const uint8_t* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
 }
 
+// 0x80 in every byte of w that is zero, 0 in the others (no carry crosses
+// from one byte into the next).
+uint64_t ZeroBytes(uint64_t w) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+  return ~(((w & kLow7) + kLow7) | w | kLow7);
+}
+
+// The place, 0..7, of the first byte in memory order that has a bit of
+// mask (not 0).
+size_t FirstByte(uint64_t mask) {
+  if constexpr (std::endian::native == std::endian::little)
+    return static_cast<size_t>(std::countr_zero(mask)) / 8;
+  else
+    return static_cast<size_t>(std::countl_zero(mask)) / 8;
+}
+
+// Cuts the changed runs of an XOR image into literal and repeated pieces.
 class Packer {
  public:
-  Packer(const uint8_t* before, const uint8_t* after, std::vector<uint8_t>& out)
-      : before_(before), after_(after), out_(out) {}
+  Packer(const uint8_t* xors, std::vector<uint8_t>& out) : x_(xors), out_(out) {}
 
-  // The changed run first..last (inclusive), cut into literal and repeated
-  // pieces.
+  // The changed run first..last (inclusive): its stretches of RepeatMin or
+  // more equal XOR bytes are stored repeated, the rest literal. Such a
+  // stretch, from its first equal byte to its last, always holds four equal
+  // bytes at a multiple of four, so only those places are looked at.
   void Run(size_t first, size_t last) {
-    // The runs of equal XOR bytes from `first` on; those of RepeatMin bytes
-    // or more are stored repeated. Such a run starts at the first place
-    // from which RepeatMin bytes are alike.
+    static_assert(RepeatMin == 8);
     size_t literal = first;
-    size_t k = first;
-    while (k + RepeatMin - 1 <= last) {
-      size_t p = k;
-      while (p + RepeatMin - 1 <= last && !EightAlike(p)) ++p;
-      if (p + RepeatMin - 1 > last) break;
-      const uint8_t x = Xor(p);
-      size_t r = p + RepeatMin - 1;
-      while (r + 1 <= last && Xor(r + 1) == x) ++r;
-      Literal(literal, p);
-      Piece(p, r - p + 1, true);
-      out_.push_back(x);
-      literal = k = r + 1;
+    size_t block = (first + 3) & ~size_t{3};
+    while (block + 3 <= last) {
+      if (!FourAlike(block)) {
+        block += 4;
+        continue;
+      }
+      const uint8_t x = x_[block];
+      size_t from = block;
+      while (from > literal && x_[from - 1] == x) --from;
+      size_t to = block + 3;
+      const uint64_t all = 0x0101010101010101ull * x;
+      while (to + 8 <= last && Load(x_ + to + 1) == all) to += 8;
+      while (to < last && x_[to + 1] == x) ++to;
+      if (to - from + 1 >= RepeatMin) {
+        Literal(literal, from);
+        Piece(from, to - from + 1, true);
+        out_.push_back(x);
+        literal = to + 1;
+      }
+      block = (to + 4) & ~size_t{3};
     }
     Literal(literal, last + 1);
   }
 
  private:
-  uint8_t Xor(size_t i) const { return static_cast<uint8_t>(before_[i] ^ after_[i]); }
-  // The XOR bytes at i .. i + 7 all alike.
-  bool EightAlike(size_t i) const {
-    static_assert(RepeatMin == 8);
-    uint64_t x, y;
-    std::memcpy(&x, before_ + i, 8);
-    std::memcpy(&y, after_ + i, 8);
-    const uint64_t d = x ^ y;
-    return d == (d & 0xFF) * 0x0101010101010101;
+  bool FourAlike(size_t i) const {
+    uint32_t w;
+    std::memcpy(&w, x_ + i, 4);
+    return w == (w & 0xFF) * 0x01010101u;
   }
 
   void Literal(size_t from, size_t to) {
     if (to <= from) return;
     Piece(from, to - from, false);
-    const size_t at = out_.size();
-    out_.resize(at + (to - from));
-    uint8_t* o = out_.data() + at;
-    for (size_t i = from; i < to; ++i) *o++ = Xor(i);
+    out_.insert(out_.end(), x_ + from, x_ + to);
   }
 
   void Piece(size_t offset, size_t length, bool repeated) {
@@ -98,11 +115,33 @@ class Packer {
     end_ = offset + length;
   }
 
-  const uint8_t* before_;
-  const uint8_t* after_;
+  const uint8_t* x_;
   std::vector<uint8_t>& out_;
   size_t end_ = 0;
 };
+
+// The first changed byte from i on; size when there is none.
+size_t FirstChanged(const uint8_t* xors, size_t i, size_t size) {
+  for (; i < size; i += 8) {
+    const uint64_t w = Load(xors + i);
+    if (w != 0) return std::min(size, i + FirstByte(w));
+  }
+  return size;
+}
+
+// The end of the changed run that starts at first: its last changed byte
+// before JoinGap + 1 unchanged ones (the end of the image counts as
+// unchanged bytes).
+size_t RunLast(const uint8_t* xors, size_t first) {
+  static_assert(JoinGap == 2);
+  for (size_t p = first + 1;; p += 8) {
+    // Every gap that starts at p .. p + 7 has its first byte in this word.
+    const uint64_t zeros = ZeroBytes(Load(xors + p));
+    if (zeros == 0) continue;
+    const uint64_t gaps = zeros & ZeroBytes(Load(xors + p + 1)) & ZeroBytes(Load(xors + p + 2));
+    if (gaps != 0) return p + FirstByte(gaps) - 1;
+  }
+}
 
 // Walks a packed difference; with apply false it only checks that every
 // piece lies inside the image and the packed bytes.
@@ -145,24 +184,19 @@ bool Walk(const std::vector<uint8_t>& packed, uint8_t* image, size_t size, bool 
 }  // namespace
 
 std::vector<uint8_t> PackDifference(const uint8_t* before, const uint8_t* after, size_t size) {
-  std::vector<uint8_t> out;
-  Packer packer(before, after, out);
+  std::vector<uint8_t> xors(size + XorPadding);
   size_t i = 0;
-  while (i < size) {
-    while (i + 64 <= size && std::memcmp(before + i, after + i, 64) == 0) i += 64;
-    if (i >= size) break;
-    if (before[i] == after[i]) {
-      ++i;
-      continue;
-    }
-    const size_t first = i;
-    size_t last = i;
-    // Eight bytes at a time while all of them differ.
-    while (last + 9 <= size && AllDiffer(before + last + 1, after + last + 1)) last += 8;
-    for (size_t j = last + 1; j < size && j - last <= JoinGap + 1; ++j)
-      if (before[j] != after[j]) last = j;
+  for (; i + 8 <= size; i += 8) {
+    const uint64_t w = Load(before + i) ^ Load(after + i);
+    std::memcpy(xors.data() + i, &w, 8);
+  }
+  for (; i < size; ++i) xors[i] = static_cast<uint8_t>(before[i] ^ after[i]);
+  std::vector<uint8_t> out;
+  Packer packer(xors.data(), out);
+  for (size_t first = FirstChanged(xors.data(), 0, size); first < size;) {
+    const size_t last = RunLast(xors.data(), first);
     packer.Run(first, last);
-    i = last + 1;
+    first = FirstChanged(xors.data(), last + 1, size);
   }
   out.shrink_to_fit();
   return out;
