@@ -15,13 +15,17 @@
 #include <vector>
 
 #include "bench/pictures.h"
+#include "display/artwork.h"
 #include "display/blocks.h"
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/vga_mode.h"
 #include "drawing/flood_fill.h"
 #include "drawing/primitives.h"
+#include "formats/pcx.h"
 #include "panels/coord_window.h"
 #include "panels/cursor.h"
+#include "panels/panel_state.h"
 #include "panels/undo.h"
 #include "platform/machine.h"
 #include "tests/test_machine.h"
@@ -41,6 +45,12 @@ struct Pc {
 void Put(const Picture& p) {
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) PutPixel(int16_t(x), int16_t(y), p[y * 256 + x]);
+}
+
+Picture GetPicture() {
+  Picture p(65536);
+  GetPage(p.data());
+  return p;
 }
 
 int CountOf(const Picture& p, uint8_t c) {
@@ -98,6 +108,33 @@ void BM_PutPixelLoop(benchmark::State& state) {
   state.counters["pixels"] = pixels;
 }
 
+// The editor as the start-up leaves it for a tool: the artwork
+// (PIQMENU.PCX) on pages 0 and 1, the cursor's shape cut from it, the
+// cursor and the coordinates window ready with room for what they cover;
+// page 2 the work page. Without the artwork and those blocks the window
+// would stay drawn into the picture when it is taken off.
+struct Editor {
+  testpc::QuietPc quiet{Config()};
+  bool ready = false;
+
+  Editor() {
+    InitGraphics();
+    Panels().Mouse.Init();
+    SelectPage(0);
+    PcxReader reader;
+    ready = PcxLoad("PIQMENU.PCX", 0, 0, 512, reader);
+    Panels().CoordWindow.Init();
+    AllocBlock(ArtCursor.X1, ArtCursor.Y1, ArtCursor.X2, ArtCursor.Y2, Display().CursorShape);
+    GetBlock(ArtCursor.X1, ArtCursor.Y1, ArtCursor.X2, ArtCursor.Y2, Display().CursorShape.Pointer);
+    SelectPage(2);
+  }
+  static pc::MachineConfig Config() {
+    pc::MachineConfig config;
+    config.working_dir = PIQ_BUILD_DIR;
+    return config;
+  }
+};
+
 // The fill tool's work for a click, end to end as the program runs it: the
 // cursor and the coordinates window taken off, the fill, both put back, and
 // the step of the undo history the main loop records after the use (the
@@ -105,7 +142,11 @@ void BM_PutPixelLoop(benchmark::State& state) {
 // cursor and the coordinates window are shown and the history holds the
 // picture, as in the editor.
 void BM_FloodFillTool(benchmark::State& state, const FillPicture& picture) {
-  Pc pc;
+  Editor editor;
+  if (!editor.ready) {
+    state.SkipWithError("PIQMENU.PCX is missing from the build directory");
+    return;
+  }
   Put(picture.make());
   TPictureUndo& undo = Panels().PictureUndo;
   undo.Reset();
@@ -125,8 +166,10 @@ void BM_FloodFillTool(benchmark::State& state, const FillPicture& picture) {
     undo.Record();
     to_b = !to_b;
   }
-  Panels().CoordWindow.Hide();
+  // Every use filled the whole region, none was blocked by what lay over it.
   mouse.Show(false);
+  Panels().CoordWindow.Hide();
+  state.counters["pixels"] = CountOf(GetPicture(), to_b ? kA : kB);
   undo.Reset();
 }
 

@@ -1,5 +1,6 @@
 #include "display/blocks.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -63,6 +64,53 @@ void WriteColumns(const uint8_t* source, int32_t stride, int32_t columns, int32_
       ++address;
     }
   }
+}
+
+// The pixels of one plane on one line of a block are neighbouring bytes of
+// the window, so a block goes between the card and memory a plane at a time,
+// a line of it as one run. Column c lies in plane (plane + c) mod 4, byte
+// address + (plane + c) / 4; the plane of the last column goes last, so the
+// card is left as a walk column by column, each top down, leaves it: its
+// last access is the last column's last line. Every byte of the block must
+// lie inside the window.
+template <class Runs>
+void ByPlanes(int32_t columns, uint8_t plane, const Runs& runs) {
+  const uint8_t last = static_cast<uint8_t>((plane + columns - 1) & 3);
+  for (int k = 1; k <= 4; ++k) {
+    const auto p = static_cast<uint8_t>((last + k) & 3);
+    const int32_t first = (p - plane) & 3;  // the first block column in plane p
+    if (first >= columns) continue;
+    runs(p, first, (columns - first + 3) / 4);
+  }
+}
+
+// GetBlock's columns read through the read map, `lines` bytes each, into
+// consecutive runs of `target`.
+void ReadColumns(uint8_t* target, int32_t columns, int32_t lines, int32_t address, uint8_t plane) {
+  ByPlanes(columns, plane, [&](uint8_t p, int32_t first, int32_t count) {
+    pc::Out(GraphicsData, p);
+    const int32_t from = address + (plane + first) / 4;
+    uint8_t bytes[64];
+    for (int32_t r = 0; r < lines; ++r) {
+      pc::ReadWindowRun(static_cast<uint16_t>(from + r * 64), bytes, static_cast<uint16_t>(count));
+      for (int32_t i = 0; i < count; ++i) target[(first + 4 * i) * lines + r] = bytes[i];
+    }
+  });
+}
+
+// PutBlockOpaque's columns, `lines` pixels each, `stride` bytes apart in the
+// block, each pixel through the map mask of its plane.
+void WriteOpaqueColumns(const uint8_t* source, int32_t stride, int32_t columns, int32_t lines, int32_t address,
+                        uint8_t plane) {
+  ByPlanes(columns, plane, [&](uint8_t p, int32_t first, int32_t count) {
+    MapMask(static_cast<uint8_t>(1 << p));
+    const int32_t to = address + (plane + first) / 4;
+    uint8_t bytes[64];
+    for (int32_t r = 0; r < lines; ++r) {
+      for (int32_t i = 0; i < count; ++i) bytes[i] = source[(first + 4 * i) * stride + r];
+      pc::WriteWindowRun(static_cast<uint16_t>(to + r * 64), bytes, static_cast<uint16_t>(count));
+    }
+  });
 }
 
 // PutBlock and PutBlockLow: a byte is drawn when (b and opaque) is not 0.
@@ -164,6 +212,12 @@ void GetBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block)
   int32_t address = Display().PageOffset + top * 64 + left / 4;
   uint8_t plane = static_cast<uint8_t>(left & 3);
   pc::Out(GraphicsPort, ReadMapIndex);
+  if (width > 0 && InWindow(address + (height - 1) * 64 + (plane + width - 1) / 4)) {
+    ReadColumns(target, width, height, address, plane);
+    return;
+  }
+  // Part of the block lies past the window: column by column, the bytes
+  // outside read as 0.
   for (int32_t c = 0; c < width; ++c) {
     pc::Out(GraphicsPort + 1, plane);
     for (int32_t r = 0; r < height; ++r) {
@@ -290,6 +344,19 @@ void AndPixel(int16_t x, int16_t y, uint8_t colour) {
 void PutBlockOpaque(int16_t x, int16_t y, const ImageBlock* block) {
   if (!block) return;
   const uint8_t* p = block->Pixels();
+  const int32_t height = block->Height;
+  // The block's columns and lines that lie on the page.
+  const int32_t first_column = std::max(0, -x), end_column = std::min<int32_t>(block->Width, 256 - x);
+  const int32_t first_line = std::max(0, -y), end_line = std::min<int32_t>(height, Display().PageLines - y);
+  if (first_column >= end_column || first_line >= end_line) return;
+  const int32_t left = x + first_column;
+  const int32_t address = PixelAddress(0, static_cast<int16_t>(y + first_line)) + left / 4;
+  if (InWindow(address + (end_line - first_line - 1) * 64 + ((left & 3) + end_column - first_column - 1) / 4)) {
+    WriteOpaqueColumns(p + first_column * height + first_line, height, end_column - first_column,
+                       end_line - first_line, address, static_cast<uint8_t>(left & 3));
+    return;
+  }
+  // Part of it lies past the window: pixel by pixel, those outside left out.
   for (int c = 0; c < block->Width; ++c) {
     const int px = x + c;
     for (int r = 0; r < block->Height; ++r) {

@@ -1,5 +1,6 @@
-// The PCX decode, the screen-5 loads and the flood fill reach their pixels in
-// bulk (a line plane by plane, the page read once and written in runs). Here
+// The PCX decode, the screen-5 loads, the flood fill and the blocks the
+// cursor and the panels save and put back reach their pixels in bulk (a
+// line plane by plane, the page read once and written in runs). Here
 // they run side by side with the routines they replaced, kept below as the
 // reference (one map-mask or read-map write and one window access per
 // pixel), on two machines that start alike: over the damaged files of the
@@ -326,6 +327,56 @@ void WritePictureImage(const uint8_t* image, const std::vector<ImageSpan>& spans
     DacBlock block;
     for (size_t i = 0; i < PictureDacBytes; ++i) block[i] = image[PicturePixelBytes + i];
     WriteDacBlock(block);
+  }
+}
+
+// GetBlock and PutBlockOpaque a pixel at a time, column by column.
+void GetBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block) {
+  const uint32_t capacity = BlockCapacity(block);
+  if (capacity < 4) return;
+  uint16_t top = static_cast<uint16_t>(y1), bottom = static_cast<uint16_t>(y2);
+  if (top > bottom) std::swap(top, bottom);
+  const uint16_t page_lines = Display().PageLines > 0 ? static_cast<uint16_t>(Display().PageLines) : 0;
+  if (page_lines > 0 && bottom >= page_lines) bottom = static_cast<uint16_t>(page_lines - 1);
+  if (static_cast<int16_t>(top) < 0) top = 0;
+  uint16_t left = static_cast<uint16_t>(x1), right = static_cast<uint16_t>(x2);
+  if (left > right) std::swap(left, right);
+  if (right >= 256) right = 255;
+  if (static_cast<int16_t>(left) < 0) left = 0;
+  int32_t height = page_lines > 0 && bottom >= top ? bottom - top + 1 : 0;
+  int32_t width = right >= left ? right - left + 1 : 0;
+  const int32_t room = static_cast<int32_t>(capacity - 4);
+  if (height > room) height = room;
+  if (height == 0) width = 0;
+  else if (width * height > room) width = room / height;
+  block->Height = static_cast<uint16_t>(height);
+  block->Width = static_cast<uint16_t>(width);
+  uint8_t* target = block->Pixels();
+  int32_t address = Display().PageOffset + top * 64 + left / 4;
+  uint8_t plane = static_cast<uint8_t>(left & 3);
+  pc::Out(0x3CE, 0x04);
+  for (int32_t c = 0; c < width; ++c) {
+    pc::Out(0x3CF, plane);
+    for (int32_t r = 0; r < height; ++r) {
+      const int32_t a = address + r * 64;
+      *target++ = a < 0x10000 ? pc::ReadWindow(static_cast<uint16_t>(a)) : 0;
+    }
+    if (++plane == 4) {
+      plane = 0;
+      ++address;
+    }
+  }
+}
+
+void PutBlockOpaque(int16_t x, int16_t y, const ImageBlock* block) {
+  const uint8_t* p = block->Pixels();
+  for (int c = 0; c < block->Width; ++c) {
+    const int px = x + c;
+    for (int r = 0; r < block->Height; ++r) {
+      const int py = y + r;
+      if (px >= 0 && px <= 255 && py >= 0 && py < Display().PageLines)
+        PutPixel(static_cast<int16_t>(px), static_cast<int16_t>(py), p[c * block->Height + r]);
+    }
   }
 }
 
@@ -774,5 +825,65 @@ TEST_F(BulkPathsTest, AreasOfWholeLinesMatchTheLineByLineFill) {
   Display().PageLines = 256;
 }
 
-}  // namespace
+TEST_F(BulkPathsTest, BlocksTakenAndPutBackInRunsMatch) {
+  // What the cursor and the panels save under them and put back: blocks of
+  // every width from one column, at every plane, cut by the page's edges
+  // and lines, smaller allocations than the rectangle, on every page, and
+  // pages taller than the window's rest (the part past it reads as 0 and is
+  // not written).
+  struct Case {
+    int16_t x1, y1, x2, y2;
+    int16_t lines;     // Display().PageLines
+    int16_t put_x, put_y;  // where the block goes back
+    int16_t room;      // the block's allocation: 0 for the rectangle's, else this rectangle's width
+  };
+  const Case cases[] = {
+      {124, 0, 255, 45, 256, 124, 0, 0},      // the coordinates window
+      {124, 211, 255, 256, 256, 124, 211, 0},  // at the bottom edge
+      {100, 100, 107, 107, 256, 100, 100, 0},  // the cursor
+      {3, 9, 3, 20, 256, 3, 9, 0},             // one column
+      {5, 1, 7, 3, 212, 6, 2, 0},              // three columns, put back one over
+      {250, 250, 270, 270, 256, 250, 250, 0},  // past the right and the bottom
+      {-5, -3, 10, 10, 256, -5, -3, 0},        // before the left and the top
+      {0, 0, 255, 255, 256, 0, 0, 0},          // the whole page
+      {17, 30, 130, 90, 256, -40, 200, 0},     // put back half off the page
+      {10, 10, 90, 60, 256, 10, 10, 33},       // an allocation too small
+      {0, 200, 255, 700, 1024, 1, 900, 0},     // lines past the window
+      {9, 40, 9, 40, 256, 254, 255, 0},        // a single pixel
+  };
+  std::mt19937 rng(5);
+  int n = 0;
+  for (const Case& c : cases) {
+    for (int16_t page = 0; page < 4; ++page) {
+      const int32_t width = std::abs(c.x2 - c.x1) + 1;
+      const int32_t room = c.room ? c.room : width;
+      const uint32_t seed = rng();
+      Bytes got_a, got_b;
+      auto run = [&](void (*get)(int16_t, int16_t, int16_t, int16_t, ImageBlock*),
+                     void (*put)(int16_t, int16_t, const ImageBlock*), Bytes& got) {
+        Display().PageLines = c.lines;
+        BlockHandle block;
+        AllocBlock(c.x1, c.y1, static_cast<int16_t>(c.x1 + room - 1), c.y2, block);
+        get(c.x1, c.y1, c.x2, c.y2, block.Pointer);
+        const uint8_t* b = reinterpret_cast<const uint8_t*>(block.Pointer);
+        got.assign(b, b + BlockCapacity(block.Pointer));
+        // The saved pixels changed before they go back, so that every one
+        // of them shows where it lands.
+        uint8_t* pixels = block.Pointer->Pixels();
+        for (uint32_t i = 0; i + 4 < BlockCapacity(block.Pointer); ++i) pixels[i] = static_cast<uint8_t>(pixels[i] + seed + i);
+        put(c.put_x, c.put_y, block.Pointer);
+        FreeBlock(block);
+        Display().PageLines = 256;
+        return int64_t{0};
+      };
+      ASSERT_TRUE(Both(
+          page, [&] { return run(reference::GetBlock, reference::PutBlockOpaque, got_a); },
+          [&] { return run(::GetBlock, ::PutBlockOpaque, got_b); }))
+          << "case " << n << ", page " << page;
+      ASSERT_EQ(got_a, got_b) << "case " << n << ", page " << page;
+    }
+    ++n;
+  }
+}
 
+}  // namespace
