@@ -33,6 +33,23 @@ TEST(ScreenZoom, StepsThroughTheFactorsAndBack) {
   EXPECT_FALSE(z.zoomed());
 }
 
+// A key changes the view only when it has somewhere to go: the front ends
+// redraw and forget their motion remainders exactly then.
+TEST(ScreenZoom, KeysSayWhetherTheFactorChanged) {
+  using Key = ScreenZoom::Key;
+  ScreenZoom z;
+  EXPECT_FALSE(z.Take(Key::kWhole));
+  EXPECT_FALSE(z.Take(Key::kOut));
+  EXPECT_TRUE(z.Take(Key::kIn));
+  EXPECT_TRUE(z.Take(Key::kIn));
+  EXPECT_EQ(z.factor(), 3);
+  EXPECT_TRUE(z.Take(Key::kWhole));
+  EXPECT_EQ(z.factor(), 1);
+  while (z.Take(Key::kIn)) {
+  }
+  EXPECT_EQ(z.factor(), 8);
+}
+
 TEST(ScreenZoom, FollowsTheCursorAsTheProgramClampsIt) {
   const struct {
     const char* what;

@@ -30,6 +30,20 @@ bool ScreenZoom::Out() {
   return true;
 }
 
+bool ScreenZoom::Take(Key key) {
+  switch (key) {
+    case Key::kIn:
+      return In();
+    case Key::kOut:
+      return Out();
+    case Key::kWhole:
+      break;
+  }
+  const bool changed = zoomed();
+  Reset();
+  return changed;
+}
+
 void ScreenZoom::Poll(int dx, int dy, int top_line) {
   if (!known_) {
     // The program puts its cursor in the middle of the picture page (the

@@ -27,6 +27,11 @@ class ScreenZoom {
   bool Out();
   // The whole screen again.
   void Reset() { step_ = 0; }
+  // What the zoom keys ask for: one factor larger, one smaller, the whole
+  // screen.
+  enum class Key { kIn, kOut, kWhole };
+  // Takes a zoom key; true when the factor changed.
+  bool Take(Key key);
 
   // A poll of the program is starting: it takes the motion (dx, dy) into its
   // cursor, which stays on the screen whose top is video-memory line

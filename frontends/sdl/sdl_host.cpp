@@ -305,17 +305,17 @@ void SdlHost::Present(pc::Machine& m, bool force) {
 }
 
 bool SdlHost::ZoomKey(SDL_Scancode sc) {
-  bool changed = false;
+  using Key = ScreenZoom::Key;
+  Key key;
   if (sc == SDL_SCANCODE_EQUALS || sc == SDL_SCANCODE_KP_PLUS)
-    changed = zoom_.In();
+    key = Key::kIn;
   else if (sc == SDL_SCANCODE_MINUS || sc == SDL_SCANCODE_KP_MINUS)
-    changed = zoom_.Out();
-  else if (sc == SDL_SCANCODE_0 || sc == SDL_SCANCODE_KP_0) {
-    changed = zoom_.zoomed();
-    zoom_.Reset();
-  } else
+    key = Key::kOut;
+  else if (sc == SDL_SCANCODE_0 || sc == SDL_SCANCODE_KP_0)
+    key = Key::kWhole;
+  else
     return false;
-  if (changed) {
+  if (zoom_.Take(key)) {
     redraw_ = true;
     mickeys_x_.Reset();
     mickeys_y_.Reset();

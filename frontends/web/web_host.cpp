@@ -45,19 +45,18 @@ WebHost::WebHost() : frame_(kScreen * kScreen), shown_(kScreen * kScreen), rgba_
 void WebHost::QueueKey(uint16_t bios_code) { events_.push_back({Event::kKey, bios_code, 0}); }
 
 bool WebHost::ZoomKey(const char* dom_code) {
+  using Key = ScreenZoom::Key;
   const std::string code(dom_code);
-  bool changed = false;
-  if (code == "Equal" || code == "NumpadAdd") {
-    changed = zoom_.In();
-  } else if (code == "Minus" || code == "NumpadSubtract") {
-    changed = zoom_.Out();
-  } else if (code == "Digit0" || code == "Numpad0") {
-    changed = zoom_.zoomed();
-    zoom_.Reset();
-  } else {
+  Key key;
+  if (code == "Equal" || code == "NumpadAdd")
+    key = Key::kIn;
+  else if (code == "Minus" || code == "NumpadSubtract")
+    key = Key::kOut;
+  else if (code == "Digit0" || code == "Numpad0")
+    key = Key::kWhole;
+  else
     return false;
-  }
-  if (changed) {
+  if (zoom_.Take(key)) {
     redraw_ = true;
     mickeys_x_.Reset();
     mickeys_y_.Reset();
