@@ -5,6 +5,7 @@
 #include "display/blocks.h"
 #include "display/display_state.h"
 #include "display/pages.h"
+#include "display/plane_lines.h"
 #include "display/palette.h"
 
 namespace dos = pc::dos;
@@ -55,18 +56,20 @@ bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line
   const int32_t width = reader.PcxWidth < 256 ? reader.PcxWidth : 256;  // columns that reach the page
   bool drew = false;
 
-  // The line being decoded waits in `row` and goes to the page plane by plane
-  // when it is done or the data ends: the same pixels as one by one, in far
-  // fewer accesses. Its drawn pixels are the columns from where it started
-  // (0, or the first line's column) up to where the decode has got, within
-  // the width, if the line is one the picture may reach.
+  // The line being decoded waits in `row`; when it is done or the data ends
+  // it joins the lines held in plane buffers, which go to the page plane by
+  // plane: the same pixels as one by one, in far fewer accesses. Its drawn
+  // pixels are the columns from where it started (0, or the first line's
+  // column) up to where the decode has got, within the width, if the line
+  // is one the picture may reach.
+  PlaneLines lines;
   uint8_t row[256];
   int32_t start = x;
   bool line_drawn = y >= 0 && y < end && y < last;
   auto flush = [&] {
     const int32_t first = start < 0 ? 0 : start, next = x < width ? x : width;
     if (!line_drawn || first >= next) return;
-    PutRow(static_cast<int16_t>(first), static_cast<int16_t>(y), static_cast<int16_t>(next), row + first);
+    lines.Put(static_cast<int16_t>(first), static_cast<int16_t>(y), static_cast<int16_t>(next), row + first);
     drew = true;
   };
   auto next_line = [&] {
@@ -92,7 +95,7 @@ bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line
       if (k < 1) k = 1;
       if (k > n) k = n;
       const int32_t from = x < 0 ? 0 : x, to = x + k < width ? x + k : width;
-      for (int32_t c = from; c < to; ++c) row[c] = v;
+      if (from < to) std::memset(row + from, v, static_cast<size_t>(to - from));
       x += k;
       n -= k;
       if (x >= line_bytes) next_line();
@@ -100,10 +103,11 @@ bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line
   };
   // PcxNextByte, with the position kept here, while the byte is not the
   // buffer's last (the one that makes it fill the buffer again).
+  const uint8_t* const buffer = reader.ReadBuffer;
   uint32_t pos = reader.ReadPos;
   auto next_byte = [&](uint8_t& v) {
     if (pos + 1u < reader.BufferFill) {
-      v = reader.ReadBuffer[pos++];
+      v = buffer[pos++];
       return true;
     }
     reader.ReadPos = static_cast<uint16_t>(pos);
@@ -113,6 +117,25 @@ bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line
   };
 
   while (y < end && y < last) {
+    // Single pixels of the line's drawn columns, as many as follow each
+    // other short of the buffer's last byte, in one tight loop: most of a
+    // detailed picture.
+    if (pos + 1u < reader.BufferFill && buffer[pos] < 0xC0 && x >= 0 && x < width) {
+      const uint32_t room = static_cast<uint32_t>(width - x), left = reader.BufferFill - 1 - pos;
+      const uint32_t stop = pos + (room < left ? room : left), from = pos;
+      while (pos < stop && buffer[pos] < 0xC0) ++pos;
+      const uint32_t n = pos - from;
+      if (n > 16) {
+        std::memcpy(row + x, buffer + from, n);
+      } else {
+        for (uint32_t i = 0; i < n; ++i) row[x + i] = buffer[from + i];
+      }
+      x += static_cast<int32_t>(n);
+      if (x >= line_bytes) {
+        next_line();
+        continue;
+      }
+    }
     uint8_t b;
     if (!next_byte(b)) break;
     if (b >= 0xC0) {
@@ -126,6 +149,7 @@ bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line
   }
   reader.ReadPos = static_cast<uint16_t>(pos);
   flush();
+  lines.Write();
   return drew;
 }
 

@@ -14,6 +14,7 @@
 #include "convert/decode.h"
 #include "display/blocks.h"
 #include "display/palette.h"
+#include "display/plane_lines.h"
 #include "drawing/primitives.h"
 #include "panels/color_window.h"
 #include "panels/file_window.h"
@@ -116,14 +117,16 @@ bool TFilewindow::LoadPicture(const std::string& extension) {
   }
 
   FillUncovered(width, height, static_cast<uint8_t>(base));
-  // Line by line, plane by plane: the pixels and the card as PutPixel
-  // leaves them, one pixel after another.
+  // Gathered in plane buffers and written plane by plane: the pixels and the
+  // card as PutPixel leaves them, one pixel after another.
+  PlaneLines lines;
   uint8_t row[256];
   for (int y = 0; y < height; ++y) {
     const uint8_t* numbers = &colors.numbers[static_cast<size_t>(y) * width];
     for (int x = 0; x < width; ++x) row[x] = static_cast<uint8_t>(base + (numbers[x] & 15));
-    PutRow(0, static_cast<int16_t>(y), static_cast<int16_t>(width), row);
+    lines.Put(0, static_cast<int16_t>(y), static_cast<int16_t>(width), row);
   }
+  lines.Write();
   for (int i = 0; i < 16; ++i) {
     const conv::MsxColor c = colors.palette[i];
     SetDacColor(static_cast<uint8_t>(base + i), LevelToDac(c.r), LevelToDac(c.g), LevelToDac(c.b));
