@@ -27,7 +27,7 @@ bool SameTiming(const VideoMode& a, const VideoMode& b) {
 Vga::Vga(Machine& m) : m_(m) {
   // A card holds whole plane bytes: a size that is not a multiple of four
   // loses its last bytes rather than making planes of different sizes.
-  vram_.assign(m.config().video_memory / 4 * 4, 0);
+  vram_ = ZeroedMemory(m.config().video_memory / 4 * 4);
   const uint32_t kb = m.config().granularity_kb;
   // A granularity of 0 means the BIOS cannot report the mode information;
   // the card's window still moves in its usual 64 KB steps.

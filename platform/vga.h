@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/zeroed_memory.h"
+
 namespace pc {
 
 class Machine;
@@ -442,7 +444,7 @@ class Vga {
   void RebuildWriteUnit();
 
   Machine& m_;
-  std::vector<uint8_t> vram_;
+  ZeroedMemory vram_;
   VgaRegisters regs_;
   VideoMode mode_;
   WriteUnit write_unit_;
