@@ -121,8 +121,12 @@ uint32_t TRecovery::NowMs() const {
   return ((h * 60u + m) * 60u + s) * 1000u + hs * 10u;
 }
 
+bool TRecovery::AsSaved(const Slot& s, const std::vector<uint8_t>& image) {
+  return s.Baseline ? image == *s.Baseline : image.empty();
+}
+
 void TRecovery::Start() {
-  const std::vector<uint8_t>& first = Panels().PictureUndo.Copy();
+  const auto first = std::make_shared<const std::vector<uint8_t>>(Panels().PictureUndo.Copy());
   for (Slot& s : slots_) s = Slot{first, {}, false, true, false, 0};
   started_ = true;
   filed_ = false;
@@ -180,7 +184,7 @@ void TRecovery::Restore() {
       WritePictureImage(image.data(), {ImageSpan{0, static_cast<uint32_t>(PictureImageBytes)}});
     }
     Slot& s = slots_[static_cast<size_t>(slot)];
-    s.Unsaved = image != s.Baseline;
+    s.Unsaved = !AsSaved(s, image);
     s.Latest = std::move(image);
     s.Written = true;
     s.OnDisk = true;
@@ -200,7 +204,7 @@ void TRecovery::PictureChanged(int16_t slot, const std::vector<uint8_t>& image) 
   if (!started_ || !Valid(slot)) return;
   Slot& s = slots_[static_cast<size_t>(slot)];
   s.Latest = image;
-  s.Unsaved = s.Latest != s.Baseline;
+  s.Unsaved = !AsSaved(s, s.Latest);
   s.Written = !s.Unsaved;
   UpdateSession();
 }
@@ -253,7 +257,7 @@ void TRecovery::Pass() {
   if (filed_ && Valid(shown)) {
     filed_ = false;
     Slot& s = slots_[static_cast<size_t>(shown)];
-    if (Panels().PictureUndo.CopySlot() == shown) s.Baseline = Panels().PictureUndo.Copy();
+    if (Panels().PictureUndo.CopySlot() == shown) s.Baseline = std::make_shared<const std::vector<uint8_t>>(Panels().PictureUndo.Copy());
     s.Latest.clear();
     s.Unsaved = false;
     s.Written = true;

@@ -9,6 +9,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,9 @@ class TRecovery {
 
  private:
   struct Slot {
-    std::vector<uint8_t> Baseline;  // the picture as last saved or loaded
+    // The picture as last saved or loaded; at the start every slot shares
+    // the one first copy.
+    std::shared_ptr<const std::vector<uint8_t>> Baseline;
     std::vector<uint8_t> Latest;    // the picture as the history last copied it
     bool Unsaved = false;
     bool Written = true;  // Latest is what the store holds (or nothing is due)
@@ -60,6 +63,7 @@ class TRecovery {
     uint8_t Bank = 0;
   };
   static bool Valid(int16_t slot) { return slot >= 0 && slot < SlotCount; }
+  static bool AsSaved(const Slot& s, const std::vector<uint8_t>& image);
   bool WriteSlot(int16_t slot);
   void DropSlot(int16_t slot);
   void WriteInfo();
