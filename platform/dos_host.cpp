@@ -393,25 +393,68 @@ bool SplitDosPath(const std::string& path, uint8_t current_drive, DosPathParts& 
   return true;
 }
 
+// What owns a DOS name among the host names that fit 8.3 (canonical form):
+// the names are given out in byte order, so the owner is the first of the
+// name's case variants that can be reached, and the variant spelt in
+// capitals, which sorts first, is tried without reading the directory.
+// Only the few variants are looked at, not every entry: a lookup in a large
+// directory costs one pass over its names.
+enum class Owner { Found, None, Unreadable };
+
+Owner FittingOwner(const std::string& host_dir, const std::string& dos_name, DosHost::Entry& out) {
+  const int fd = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Owner::Unreadable;
+  DosHost::Entry e;
+  e.host = dos_name;
+  e.dos = dos_name;
+  if (Describe(fd, dos_name, e)) {
+    close(fd);
+    out = std::move(e);
+    return Owner::Found;
+  }
+  DIR* d = fdopendir(fd);
+  if (!d) {
+    close(fd);
+    return Owner::Unreadable;
+  }
+  std::vector<std::string> variants;
+  bool complete = true;
+  for (;;) {
+    errno = 0;
+    const dirent* de = readdir(d);
+    if (!de) {
+      complete = errno == 0;
+      break;
+    }
+    const std::string_view name = de->d_name;
+    if (name.size() != dos_name.size() || name == dos_name) continue;
+    std::string fits;
+    if (FitsEightThree(std::string(name), fits) && fits == dos_name) variants.emplace_back(name);
+  }
+  std::sort(variants.begin(), variants.end());
+  Owner owner = complete ? Owner::None : Owner::Unreadable;
+  for (const std::string& name : variants) {
+    e = DosHost::Entry{};
+    e.host = name;
+    e.dos = dos_name;
+    if (Describe(dirfd(d), name, e)) {
+      out = std::move(e);
+      owner = Owner::Found;
+      break;
+    }
+  }
+  closedir(d);
+  return owner;
+}
+
 // Finds the entry of host_dir whose DOS name is dos_name (canonical form).
 bool LookUp(const std::string& host_dir, const std::string& dos_name, DosHost::Entry& out,
             DosHost::AliasBook& book) {
-  // A host name spelt exactly as the DOS name always owns that DOS name, so
-  // it needs no listing; the program's own files are found this way.
-  {
-    const int fd = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-      DosHost::Entry e;
-      e.host = dos_name;
-      e.dos = dos_name;
-      const bool found = Describe(fd, dos_name, e);
-      close(fd);
-      if (found) {
-        out = e;
-        return true;
-      }
-    }
-  }
+  const Owner owner = FittingOwner(host_dir, dos_name, out);
+  if (owner == Owner::Found) return true;
+  // Every alias holds a "~": a name without one that no host name fitting
+  // 8.3 owns is no entry of the directory.
+  if (owner == Owner::None && dos_name.find('~') == std::string::npos) return false;
   std::vector<DosHost::Entry> entries;
   if (!ListDir(host_dir, entries, book)) return false;
   for (DosHost::Entry& e : entries) {
@@ -837,8 +880,11 @@ std::string DosHost::DosPath(const std::string& host_path) {
     if (comp == "..") return std::string();  // only normalised paths are shown
     std::string dos;
     std::string fits;
+    DosHost::Entry owner;
     if (FitsEightThree(comp, fits) && fits == comp) {
       dos = comp;  // all capitals: always its own DOS name
+    } else if (!fits.empty() && FittingOwner(dir, fits, owner) == Owner::Found && owner.host == comp) {
+      dos = fits;  // the first of its case variants: its own name upper-cased
     } else {
       std::vector<Entry> entries;
       if (ListDir(dir, entries, aliases_)) {

@@ -318,6 +318,54 @@ TEST_F(DosView, ChangeDirAndCurrentDirAsDosPaths) {
   EXPECT_EQ(dos::CurrentDir(), "C:\\");
 }
 
+// A name is looked up without listing every entry: among its case variants
+// the first in byte order that can be reached owns it, and that follows the
+// host as directories and files come and go between two lookups.
+TEST_F(DosView, CaseVariantsDecideTheOwnerAsTheHostChanges) {
+  fs::create_directories(root_ / "pics");
+  Put(root_ / "pics" / "photo.ge5", "one");
+  const std::string top = DosDir(root_);
+  EXPECT_EQ(DosDir(root_ / "pics"), top + "\\PICS");
+  EXPECT_EQ(DosRead("PICS\\PHOTO.GE5"), "one");
+  EXPECT_EQ(DosRead(top + "\\pics\\photo.ge5"), "one");
+
+  // A variant that sorts first arrives: it takes the name, the other one
+  // an alias.
+  fs::create_directories(root_ / "Pics");
+  Put(root_ / "Pics" / "photo.ge5", "two");
+  EXPECT_EQ(DosDir(root_ / "Pics"), top + "\\PICS");
+  EXPECT_EQ(DosDir(root_ / "pics"), top + "\\PICS~1");
+  EXPECT_EQ(DosRead("PICS\\PHOTO.GE5"), "two");
+  EXPECT_EQ(DosRead("PICS~1\\PHOTO.GE5"), "one");
+  EXPECT_EQ(Names("*.*", 0x37), (std::vector<std::string>{"PICS", "PICS~1"}));
+
+  // One spelt in capitals that leads nowhere counts as missing.
+  std::error_code ec;
+  fs::create_symlink(root_ / "NOWHERE", root_ / "PICS", ec);
+  if (!ec) {
+    EXPECT_EQ(DosRead("PICS\\PHOTO.GE5"), "two");
+    EXPECT_EQ(DosDir(root_ / "Pics"), top + "\\PICS");
+  }
+
+  // The owner goes: the next variant has the name again, at once.
+  fs::remove_all(root_ / "Pics");
+  EXPECT_EQ(DosRead("PICS\\PHOTO.GE5"), "one");
+  EXPECT_EQ(DosDir(root_ / "pics"), top + "\\PICS");
+  ASSERT_TRUE(dos::ChangeDir("PICS"));
+  EXPECT_EQ(machine_->dos.HostCurrentDir(), (root_ / "pics").string());
+
+  // The same for files: a variant that sorts first takes the name, and
+  // when it goes the file beside it is found again.
+  Put(root_ / "pics" / "Photo.ge5", "three");
+  EXPECT_EQ(DosRead("PHOTO.GE5"), "three");
+  EXPECT_EQ(Names("*.*", 0x37), (std::vector<std::string>{"PHOTO.GE5", "PHOTO~1.GE5"}));
+  fs::remove(root_ / "pics" / "Photo.ge5");
+  EXPECT_EQ(DosRead("PHOTO.GE5"), "one");
+  EXPECT_EQ(DosRead("OTHER.GE5"), "<none>");
+  Put(root_ / "pics" / "other.GE5", "four");
+  EXPECT_EQ(DosRead("OTHER.GE5"), "four");
+}
+
 // A drive whose root is a host directory (the web page's drive C:): paths
 // are shown from that directory, and nothing above it can be reached, not
 // by "..", not by an absolute path, not through a link.
