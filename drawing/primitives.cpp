@@ -37,7 +37,7 @@ void PlotClipped(int16_t x, int16_t y, uint8_t colour, uint8_t mode) {
     return;
   }
   if (x < 0 || x > 255 || y < 0 || y > Display().PageLines - 1) return;
-  if (Drawing().ClipHoleHook && Drawing().ClipHoleHook(x, y)) return;
+  if (Drawing().ClipHoleHook && Drawing().ClipHoleHook(x, y, x, y)) return;
   Plot(x, y, colour, mode);
 }
 
@@ -139,10 +139,8 @@ void FillArea(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, ui
     int32_t last = y2;
     if (Display().ClipOn && last > Display().PageLines - 1) last = Display().PageLines - 1;
     const int32_t from = Display().PageOffset + y1 * 64, to = Display().PageOffset + (last + 1) * 64;
-    bool hole = false;
-    if (Display().ClipOn && Drawing().ClipHoleHook)
-      for (int32_t y = y1; y <= last && !hole; ++y)
-        for (int16_t x = 0; x < 256 && !hole; ++x) hole = Drawing().ClipHoleHook(x, static_cast<int16_t>(y));
+    const bool hole = Display().ClipOn && Drawing().ClipHoleHook && last >= y1 &&
+                      Drawing().ClipHoleHook(0, y1, 255, static_cast<int16_t>(last));
     if (last >= y1 && to <= 0x10000 && !hole) {
       MapMask(0x0F);
       pc::FillWindow(static_cast<uint16_t>(from), colour, static_cast<uint16_t>(to - from));

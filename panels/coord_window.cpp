@@ -1,6 +1,7 @@
 // The coordinates window with its numbers and the 3x loupe.
 #include "panels/coord_window.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/strings.h"
@@ -39,10 +40,13 @@ void DrawNumbers(const TCoordWindow& w) {
 
 }  // namespace
 
-bool UnderCoordWindow(int16_t x, int16_t y) {
-  return Panels().CoordWindow.Shown &&
-         PointInRect(x, y, Panels().CoordWindow.X, Panels().CoordWindow.Y, static_cast<int16_t>(Panels().CoordWindow.X + CoordWidth - 1),
-                     static_cast<int16_t>(Panels().CoordWindow.Y + CoordHeight - 1));
+bool CoordWindowMeets(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  const TCoordWindow& w = Panels().CoordWindow;
+  // The pixels PointInRect finds in the window's place: none on the page
+  // while the window's corner lies off it to the left or above.
+  if (!w.Shown || w.X < 0 || w.Y < 0) return false;
+  const auto right = static_cast<int16_t>(w.X + CoordWidth - 1), bottom = static_cast<int16_t>(w.Y + CoordHeight - 1);
+  return std::max(x1, w.X) <= std::min(x2, right) && std::max(y1, w.Y) <= std::min(y2, bottom);
 }
 
 void RefreshCoordWindow() { Panels().CoordWindow.Refresh(); }

@@ -28,9 +28,10 @@ class TCoordWindow {
   void DrawLoupe(int16_t x, int16_t y);
 };
 
-// True when (x, y) lies under the run's coordinates window while it is shown:
-// the clipped primitives spare it (the drawing layer's ClipHoleHook).
-bool UnderCoordWindow(int16_t x, int16_t y);
+// True when some pixel of the rectangle x1..x2, y1..y2 of the page (never
+// negative) lies under the run's coordinates window while it is shown: the
+// clipped primitives spare it (the drawing layer's ClipHoleHook).
+bool CoordWindowMeets(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // The window brought up to date; the cursor's waits run it after every poll
 // (the panels' WaitRefreshHook), so the window follows the cursor.
 void RefreshCoordWindow();

@@ -24,7 +24,7 @@ ProgramState::ProgramState() : older_(newest) {
   // The shapes hide the cursor while they draw and spare the coordinates
   // window; the cursor's waits keep that window up to date.
   drawing.ShowCursorHook = ShowMouse;
-  drawing.ClipHoleHook = UnderCoordWindow;
+  drawing.ClipHoleHook = CoordWindowMeets;
   panels.WaitRefreshHook = RefreshCoordWindow;
   // The kept pictures follow the history's changes, and every poll looks
   // whether the session ends.

@@ -803,9 +803,9 @@ TEST_F(BulkPathsTest, AreasOfWholeLinesMatchTheLineByLineFill) {
   }
   // A hole in the clip (the coordinates window's place) inside the area and
   // outside it.
-  using Hook = bool (*)(int16_t, int16_t);
-  const Hook holes[] = {[](int16_t x, int16_t y) { return x >= 124 && x < 190 && y < 20; },
-                        [](int16_t x, int16_t y) { return x >= 124 && x < 190 && y >= 220 && y < 240; }};
+  using Hook = bool (*)(int16_t, int16_t, int16_t, int16_t);
+  const Hook holes[] = {[](int16_t x1, int16_t y1, int16_t x2, int16_t y2) { return x1 < 190 && x2 >= 124 && y1 < 20 && y2 >= 0; },
+                        [](int16_t x1, int16_t y1, int16_t x2, int16_t y2) { return x1 < 190 && x2 >= 124 && y1 < 240 && y2 >= 220; }};
   for (Hook hole : holes) {
     Drawing().ClipHoleHook = hole;
     ASSERT_TRUE(Both(

@@ -6,6 +6,8 @@
 #include "cursor_fixture.h"
 #include "display/display_state.h"
 #include "display/pages.h"
+#include "panels/buttons.h"
+#include "panels/coord_window.h"
 #include "panels/panel_state.h"
 
 namespace cursor_test {
@@ -201,6 +203,36 @@ TEST_F(CoordWindowTest, HideRestoresZeroPixels) {
   Panels().CoordWindow.Hide();
   EXPECT_EQ(Pixel(2, 130, 20), 0);
   EXPECT_TRUE(Changed(2, before).empty());
+}
+
+// What the clipped primitives ask for a rectangle is what asking each of
+// its pixels gives, wherever the window stands (its corner off the page
+// too) and whether it is shown or not.
+TEST_F(CoordWindowTest, MeetsARectangleExactlyWhereItsPixelsLieUnderTheWindow) {
+  struct Rect {
+    int16_t x1, y1, x2, y2;
+  };
+  const Rect rects[] = {{0, 0, 255, 211},   {0, 46, 255, 211},  {0, 45, 255, 45},   {0, 0, 123, 255},
+                        {256 - 1, 0, 255, 0}, {123, 10, 124, 10}, {255, 45, 255, 46}, {0, 166, 255, 211},
+                        {130, 20, 130, 20},   {0, 0, 0, 0},       {40, 5, 30, 9},     {200, 250, 255, 255}};
+  const std::pair<int16_t, int16_t> places[] = {{124, 0}, {124, 166}, {0, 0}, {-5, 10}, {10, -3}, {200, 250}, {255, 255}};
+  for (const bool shown : {true, false})
+    for (const auto& [x, y] : places) {
+      Panels().CoordWindow.X = x;
+      Panels().CoordWindow.Y = y;
+      Panels().CoordWindow.Shown = shown;
+      for (const Rect& r : rects) {
+        bool any = false;
+        for (int py = r.y1; py <= r.y2; ++py)
+          for (int px = r.x1; px <= r.x2; ++px)
+            any = any || (shown && PointInRect(int16_t(px), int16_t(py), x, y, int16_t(x + CoordWidth - 1),
+                                               int16_t(y + CoordHeight - 1)));
+        EXPECT_EQ(CoordWindowMeets(r.x1, r.y1, r.x2, r.y2), any)
+            << "window at " << x << "," << y << (shown ? "" : " hidden") << ", rectangle " << r.x1 << "," << r.y1
+            << ".." << r.x2 << "," << r.y2;
+      }
+    }
+  Panels().CoordWindow.Shown = false;
 }
 
 TEST_F(CoordWindowTest, ResetMeasureClearsStartAndDistance) {
