@@ -12,9 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/host_files.h"
@@ -314,33 +312,63 @@ bool IsDirectory(const std::string& host_path) {
   return stat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-uint64_t ReadMeminfoAvailable() {
-  std::ifstream in("/proc/meminfo");
-  std::string key;
-  uint64_t value = 0;
-  std::string unit;
-  while (in >> key >> value) {
-    std::getline(in, unit);
-    if (key == "MemAvailable:") return value * 1024;
+// The text of a small file of /proc or /sys, read in one go ("" when it
+// cannot be read): a stream costs more to set up than these files take.
+std::string ReadSmallFile(const char* path) {
+  std::string text;
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || text.size() > 65536) break;
+    text.append(buf, static_cast<size_t>(n));
   }
+  close(fd);
+  return text;
+}
+
+// The number that follows `key` in a /proc/meminfo text; false when absent.
+bool MeminfoValue(const std::string& text, std::string_view key, uint64_t& value) {
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    if (std::string_view(text).substr(at, end - at).substr(0, key.size()) == key) {
+      char* stop = nullptr;
+      const std::string number = text.substr(at + key.size(), end - at - key.size());
+      value = std::strtoull(number.c_str(), &stop, 10);
+      return stop != number.c_str();
+    }
+    at = end + 1;
+  }
+  return false;
+}
+
+uint64_t ReadMeminfoAvailable() {
+  uint64_t kb = 0;
+  if (MeminfoValue(ReadSmallFile("/proc/meminfo"), "MemAvailable:", kb)) return kb * 1024;
   const long pages = sysconf(_SC_AVPHYS_PAGES), page = sysconf(_SC_PAGESIZE);
   return pages > 0 && page > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(page) : 0;
 }
 
 // Room left under the cgroup's memory limit, if there is one.
 uint64_t ReadCgroupRoom() {
-  std::ifstream max_in("/sys/fs/cgroup/memory.max"), cur_in("/sys/fs/cgroup/memory.current");
-  std::string max_text;
-  uint64_t current = 0;
-  if (!(max_in >> max_text) || max_text == "max" || !(cur_in >> current)) return UINT64_MAX;
+  const std::string max_text = ReadSmallFile("/sys/fs/cgroup/memory.max");
+  const std::string max_word = max_text.substr(0, max_text.find_first_of(" \t\n"));
+  if (max_word.empty() || max_word == "max") return UINT64_MAX;
+  const std::string current_text = ReadSmallFile("/sys/fs/cgroup/memory.current");
+  char* stop = nullptr;
+  const uint64_t current = std::strtoull(current_text.c_str(), &stop, 10);
+  if (stop == current_text.c_str()) return UINT64_MAX;
   const uint64_t limit = std::strtoull(max_text.c_str(), nullptr, 10);
   return limit > current ? limit - current : 0;
 }
 
 uint64_t VirtualSize() {
-  std::ifstream in("/proc/self/statm");
-  uint64_t pages = 0;
-  if (!(in >> pages)) return 0;
+  const std::string text = ReadSmallFile("/proc/self/statm");
+  char* stop = nullptr;
+  const uint64_t pages = std::strtoull(text.c_str(), &stop, 10);
+  if (stop == text.c_str()) return 0;
   const long page = sysconf(_SC_PAGESIZE);
   return pages * static_cast<uint64_t>(page > 0 ? page : 4096);
 }

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -654,6 +655,23 @@ TEST_F(DosView, ProcessTimeAndText) {
   Start(root_);
   EXPECT_GT(dos::LargestFreeBlock(), 393216u) << "too little memory here for the program's own check";
   EXPECT_LE(dos::LargestFreeBlock(), 2u << 30);
+
+  // A limit on the address space counts from what the process already
+  // maps: in a child given room for 16 MB more, about that is shown.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    uint64_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const uint64_t mapped = pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    const struct rlimit limit = {mapped + (16u << 20), RLIM_INFINITY};
+    if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+    const uint32_t shown = dos::LargestFreeBlock();
+    _exit(shown <= (16u << 20) && shown > (12u << 20) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 // An installed program: its pictures are shared read-only in a data
