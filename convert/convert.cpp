@@ -73,7 +73,9 @@ bool KeepOwnColors(const IndexedImage& image, const MsxPalette& fill, MsxColors&
     if (v < static_cast<int>(image.colors.size())) out.palette[slot] = NearestGridColor(image.colors[v].data());
   }
   out.numbers.resize(image.index.size());
-  for (size_t i = 0; i < image.index.size(); ++i) out.numbers[i] = number[image.index[i]];
+  const uint8_t* const from = image.index.data();
+  uint8_t* const to = out.numbers.data();
+  for (size_t i = 0; i < image.index.size(); ++i) to[i] = number[from[i]];
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "display/display_state.h"
 #include "display/pages.h"
 #include "display/plane_lines.h"
+#include "formats/byte_runs.h"
 #include "display/palette.h"
 
 namespace dos = pc::dos;
@@ -95,7 +96,7 @@ bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line
       if (k < 1) k = 1;
       if (k > n) k = n;
       const int32_t from = x < 0 ? 0 : x, to = x + k < width ? x + k : width;
-      if (from < to) std::memset(row + from, v, static_cast<size_t>(to - from));
+      if (from < to) SetBytes(row + from, v, static_cast<size_t>(to - from));
       x += k;
       n -= k;
       if (x >= line_bytes) next_line();
@@ -125,11 +126,7 @@ bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line
       const uint32_t stop = pos + (room < left ? room : left), from = pos;
       while (pos < stop && buffer[pos] < 0xC0) ++pos;
       const uint32_t n = pos - from;
-      if (n > 16) {
-        std::memcpy(row + x, buffer + from, n);
-      } else {
-        for (uint32_t i = 0; i < n; ++i) row[x + i] = buffer[from + i];
-      }
+      CopyBytes(row + x, buffer + from, n);
       x += static_cast<int32_t>(n);
       if (x >= line_bytes) {
         next_line();

@@ -44,6 +44,12 @@ FileFault ReadWhole(const std::string& name, std::vector<uint8_t>& data) {
   return fault;
 }
 
+// A picture the page has room for whole, taken as it is.
+template <class Image>
+bool Fits(const Image& image) {
+  return image.width <= 256 && image.height <= 256;
+}
+
 // The top left 256 x 256 pixels at most: what the page has room for.
 conv::IndexedImage TopLeft(const conv::IndexedImage& image) {
   conv::IndexedImage out;
@@ -105,12 +111,14 @@ bool TFilewindow::LoadPicture(const std::string& extension) {
   conv::MsxColors colors;
   int width, height;
   if (source.type == conv::SourcePicture::Type::kIndexed) {
-    const conv::IndexedImage part = TopLeft(source.indexed);
+    conv::IndexedImage cut;
+    const conv::IndexedImage& part = Fits(source.indexed) ? source.indexed : (cut = TopLeft(source.indexed));
     width = part.width;
     height = part.height;
     if (!conv::KeepOwnColors(part, bank, colors)) colors = conv::ChooseColors(conv::ExpandIndexed(part), bank);
   } else {
-    const conv::RgbImage part = TopLeft(source.rgb);
+    conv::RgbImage cut;
+    const conv::RgbImage& part = Fits(source.rgb) ? source.rgb : (cut = TopLeft(source.rgb));
     width = part.width;
     height = part.height;
     colors = conv::ChooseColors(part, bank);

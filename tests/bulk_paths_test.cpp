@@ -1,6 +1,7 @@
 // The PCX decode, the screen-5 loads, the flood fill and the blocks the
-// cursor and the panels save and put back reach their pixels in bulk (a
-// line plane by plane, the page read once and written in runs). Here
+// cursor and the panels save and put back reach their pixels in bulk
+// (lines plane by plane, the page read once and written in runs), and the
+// whole-file PCX decode writes whole spans. Here
 // they run side by side with the routines they replaced, kept below as the
 // reference (one map-mask or read-map write and one window access per
 // pixel), on two machines that start alike: over the damaged files of the
@@ -32,6 +33,7 @@
 #include "drawing/flood_fill.h"
 #include "drawing/primitives.h"
 #include "formats/pcx.h"
+#include "formats/pcx_image.h"
 #include "formats/screen5.h"
 #include "panels/color_window.h"
 #include "panels/file_window.h"
@@ -380,6 +382,59 @@ void PutBlockOpaque(int16_t x, int16_t y, const ImageBlock* block) {
   }
 }
 
+// DecodePcx a pixel at a time.
+PcxStatus DecodePcx(const uint8_t* data, size_t size, PcxImage& image) {
+  image = PcxImage{};
+  if (size < kPcxHeaderSize) return PcxStatus::kNotPcx;
+  const uint8_t* h = data;
+  const int32_t width = static_cast<int32_t>(Word(h, 8)) - Word(h, 4) + 1;
+  const int32_t height = static_cast<int32_t>(Word(h, 10)) - Word(h, 6) + 1;
+  const int32_t line_bytes = Word(h, 66) < width ? width : Word(h, 66);
+  const int32_t planes = h[65] == 0 ? 1 : h[65];
+  if (h[2] != 1 || h[3] != 8 || (planes != 1 && planes != 3 && planes != 4) || width < 1 || height < 1)
+    return PcxStatus::kNotPcx;
+  image.width = width;
+  image.height = height;
+  image.planes = planes;
+  if (static_cast<int64_t>(width) * height > kPcxMaxPixels) return PcxStatus::kTooLarge;
+  if (size == kPcxHeaderSize) return PcxStatus::kNoPixels;
+  if (static_cast<int64_t>(line_bytes) * planes * height > 32 * static_cast<int64_t>(size - kPcxHeaderSize))
+    return PcxStatus::kLargerThanFile;
+  image.pixels.assign(static_cast<size_t>(width) * height * planes, 0);
+  size_t pos = kPcxHeaderSize;
+  int32_t x = 0, plane = 0, y = 0;
+  auto emit = [&](uint8_t v) {
+    if (x < width && y < height) image.pixels[(static_cast<size_t>(y) * width + x) * planes + plane] = v;
+    if (++x >= line_bytes) {
+      x = 0;
+      if (++plane >= planes) {
+        plane = 0;
+        ++y;
+      }
+    }
+  };
+  while (y < height && pos < size) {
+    const uint8_t b = data[pos++];
+    if (b >= 0xC0) {
+      if (pos >= size) break;
+      const uint8_t v = data[pos++];
+      for (int n = b & 0x3F; n > 0; --n) emit(v);
+    } else {
+      emit(b);
+    }
+  }
+  image.lines_decoded = y < height ? y : height;
+  if (planes == 1 && size >= kPcxHeaderSize + kPcxPaletteSize + 1) {
+    if (data[size - kPcxPaletteSize - 1] == 0x0C) {
+      std::memcpy(image.palette, data + size - kPcxPaletteSize, kPcxPaletteSize);
+      image.has_palette = true;
+    } else {
+      image.palette_unmarked = true;
+    }
+  }
+  return PcxStatus::kOk;
+}
+
 }  // namespace reference
 
 // ---------------------------------------------------------------------------
@@ -567,6 +622,55 @@ TEST_F(BulkPathsTest, PcxLoadsOfTheBenchmarkPicturesAtOddPlacesMatch) {
         ASSERT_TRUE(Load(file, page, column, line, end_line))
             << name << " at " << column << "," << line << " to line " << end_line << " on page " << page;
       }
+}
+
+// The whole-file decode of the converter and the file window writes whole
+// spans (short ones as 16 bytes into the next); every file, damaged or
+// not, of one, three or four planes, must decode as byte by byte.
+TEST(BulkPathsDecode, PcxDecodesInSpansMatchTheByteByByteDecode) {
+  std::vector<std::pair<std::string, Bytes>> files = {{"dithered", bench_pictures::DitheredPcx()},
+                                                      {"detailed 16", bench_pictures::DetailedPcx(16)},
+                                                      {"detailed 256", bench_pictures::DetailedPcx(256)}};
+  for (const pcx_corpus::PcxSeed& seed : pcx_corpus::PcxSeeds()) files.push_back({seed.name, seed.file});
+  for (auto* list : {pcx_corpus::CutShort, pcx_corpus::HeaderFields, pcx_corpus::RunsPastTheEnd, pcx_corpus::BitFlips})
+    for (pcx_corpus::PcxCase& c : list()) files.push_back({c.name, std::move(c.file)});
+  const std::filesystem::path seeds = std::filesystem::path(PIQ_SOURCE_DIR) / "fuzz" / "corpus" / "pcx";
+  for (const auto& entry : std::filesystem::directory_iterator(seeds))
+    files.push_back({entry.path().filename().string(), files_test::ReadHostFile(entry.path())});
+  // Each file also cut short at a few places, with its planes field at
+  // three and four, and with random bytes changed.
+  std::mt19937 rng(28);
+  const size_t whole = files.size();
+  for (size_t i = 0; i < whole; ++i) {
+    const Bytes file = files[i].second;
+    if (file.size() <= kPcxHeaderSize) continue;
+    for (int cut = 0; cut < 3; ++cut) {
+      const size_t length = kPcxHeaderSize + rng() % (file.size() - kPcxHeaderSize);
+      files.push_back({files[i].first + " cut at " + std::to_string(length), Bytes(file.begin(), file.begin() + length)});
+    }
+    for (uint8_t planes : {3, 4}) {
+      Bytes f = file;
+      f[65] = planes;
+      files.push_back({files[i].first + " as " + std::to_string(planes) + " planes", f});
+    }
+    Bytes f = file;
+    for (int n = 0; n < 8; ++n) f[kPcxHeaderSize + rng() % (f.size() - kPcxHeaderSize)] = uint8_t(rng());
+    files.push_back({files[i].first + " changed", f});
+  }
+  for (const auto& [name, file] : files) {
+    PcxImage a, b;
+    const PcxStatus sa = reference::DecodePcx(file.data(), file.size(), a);
+    const PcxStatus sb = DecodePcx(file.data(), file.size(), b);
+    ASSERT_EQ(sa, sb) << name;
+    ASSERT_EQ(a.width, b.width) << name;
+    ASSERT_EQ(a.height, b.height) << name;
+    ASSERT_EQ(a.planes, b.planes) << name;
+    ASSERT_EQ(a.lines_decoded, b.lines_decoded) << name;
+    ASSERT_EQ(a.has_palette, b.has_palette) << name;
+    ASSERT_EQ(a.palette_unmarked, b.palette_unmarked) << name;
+    ASSERT_EQ(0, std::memcmp(a.palette, b.palette, sizeof a.palette)) << name;
+    ASSERT_TRUE(a.pixels == b.pixels) << name;
+  }
 }
 
 TEST_F(BulkPathsTest, Screen5LoadsOfTheDamagedFilesMatchThePixelByPixelDraw) {

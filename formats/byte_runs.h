@@ -1,0 +1,45 @@
+// Copies and fills of a few bytes, as the PCX loader writes them: most
+// spans of a detailed picture are a handful of bytes, for which a call to
+// memcpy or memset costs more than the bytes. Up to 16 bytes go as two
+// fixed-size moves that may overlap, never past the span.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+inline void CopyBytes(uint8_t* to, const uint8_t* from, size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n >= 2) {
+    std::memcpy(to, from, 2);
+    std::memcpy(to + n - 2, from + n - 2, 2);
+  } else if (n == 1) {
+    to[0] = from[0];
+  }
+}
+
+inline void SetBytes(uint8_t* to, uint8_t value, size_t n) {
+  if (n > 16) {
+    std::memset(to, value, n);
+    return;
+  }
+  const uint64_t v = value * uint64_t{0x0101010101010101};
+  if (n >= 8) {
+    std::memcpy(to, &v, 8);
+    std::memcpy(to + n - 8, &v, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, &v, 4);
+    std::memcpy(to + n - 4, &v, 4);
+  } else if (n >= 2) {
+    std::memcpy(to, &v, 2);
+    std::memcpy(to + n - 2, &v, 2);
+  } else if (n == 1) {
+    to[0] = value;
+  }
+}
