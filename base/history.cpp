@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -184,19 +185,22 @@ bool Walk(const std::vector<uint8_t>& packed, uint8_t* image, size_t size, bool 
 }  // namespace
 
 std::vector<uint8_t> PackDifference(const uint8_t* before, const uint8_t* after, size_t size) {
-  std::vector<uint8_t> xors(size + XorPadding);
+  // Not cleared: every byte is written below.
+  const std::unique_ptr<uint8_t[]> xors(new uint8_t[size + XorPadding]);
   size_t i = 0;
   for (; i + 8 <= size; i += 8) {
     const uint64_t w = Load(before + i) ^ Load(after + i);
-    std::memcpy(xors.data() + i, &w, 8);
+    std::memcpy(xors.get() + i, &w, 8);
   }
   for (; i < size; ++i) xors[i] = static_cast<uint8_t>(before[i] ^ after[i]);
+  std::memset(xors.get() + size, 0, XorPadding);
   std::vector<uint8_t> out;
-  Packer packer(xors.data(), out);
-  for (size_t first = FirstChanged(xors.data(), 0, size); first < size;) {
-    const size_t last = RunLast(xors.data(), first);
+  Packer packer(xors.get(), out);
+  size_t first = FirstChanged(xors.get(), 0, size);
+  while (first < size) {
+    const size_t last = RunLast(xors.get(), first);
     packer.Run(first, last);
-    first = FirstChanged(xors.data(), last + 1, size);
+    first = FirstChanged(xors.get(), last + 1, size);
   }
   out.shrink_to_fit();
   return out;

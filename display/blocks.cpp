@@ -294,7 +294,7 @@ void PutRow(int16_t x1, int16_t y, int16_t x2, const uint8_t* pixels) {
 
 void GetPage(uint8_t* pixels) {
   constexpr size_t kPlaneBytes = 64 * 256;
-  auto planes = std::make_unique<uint8_t[]>(4 * kPlaneBytes);
+  const std::unique_ptr<uint8_t[]> planes(new uint8_t[4 * kPlaneBytes]);  // not cleared: all read into
   for (uint8_t plane = 0; plane < 4; ++plane) {
     ReadMap(plane);
     pc::ReadWindowRun(Display().PageOffset, planes.get() + plane * kPlaneBytes, kPlaneBytes);
@@ -310,7 +310,7 @@ void GetPage(uint8_t* pixels) {
 
 void PutPage(const uint8_t* pixels) {
   constexpr size_t kPlaneBytes = 64 * 256;
-  auto plane_bytes = std::make_unique<uint8_t[]>(kPlaneBytes);
+  const std::unique_ptr<uint8_t[]> plane_bytes(new uint8_t[kPlaneBytes]);  // not cleared: all written
   for (uint8_t plane = 0; plane < 4; ++plane) {
     for (size_t i = 0; i < kPlaneBytes; ++i) plane_bytes[i] = pixels[4 * i + plane];
     MapMask(static_cast<uint8_t>(1 << plane));
