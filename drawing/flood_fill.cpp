@@ -141,7 +141,13 @@ bool PageFill::Enter(int16_t x, uint8_t line, int& depth) {
   const int16_t l = Left(x, line);
   const int16_t r = Right(x, line);
   if (l > r) return false;
-  std::fill(page_ + line * 256 + l, page_ + line * 256 + r + 1, fill_);
+  uint8_t* row = page_ + line * 256;
+  if (r - l < 16) {
+    // Most runs of a winding region are a few pixels: not worth a call.
+    for (int16_t c = l; c <= r; ++c) row[c] = fill_;
+  } else {
+    std::memset(row + l, fill_, size_t(r - l + 1));
+  }
   // Unreachable while the runs are filled on the copy; kept so that a page
   // that does not change can never push past the end.
   if (depth == kMaxRuns || span_count_ == kMaxRuns) return false;
