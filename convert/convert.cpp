@@ -48,7 +48,11 @@ MsxPicture ConvertRgb(const RgbImage& image, const ConvertOptions& options, RgbI
   return picture;
 }
 
-bool KeepOwnColors(const IndexedImage& image, const MsxPalette& fill, MsxColors& out) {
+namespace {
+
+// The number each palette value becomes and the palette, or false for a
+// picture of more than 16 colours.
+bool OwnNumbers(const IndexedImage& image, const MsxPalette& fill, uint8_t number[256], MsxPalette& palette) {
   // The colours the picture uses; when there are at most 16, each keeps
   // its number if all numbers are below 16, or else they are numbered in
   // the order of the file's table.
@@ -62,20 +66,39 @@ bool KeepOwnColors(const IndexedImage& image, const MsxPalette& fill, MsxColors&
     }
   }
   if (count > 16) return false;
-  uint8_t number[256] = {};
-  out.palette = fill;
+  std::fill_n(number, 256, uint8_t{0});
+  palette = fill;
   int next = 0;
   for (int v = 0; v < 256; ++v) {
     if (!used[v] && highest >= 16) continue;
     if (v >= 16 && highest < 16) break;
     const uint8_t slot = static_cast<uint8_t>(highest < 16 ? v : next++);
     number[v] = slot;
-    if (v < static_cast<int>(image.colors.size())) out.palette[slot] = NearestGridColor(image.colors[v].data());
+    if (v < static_cast<int>(image.colors.size())) palette[slot] = NearestGridColor(image.colors[v].data());
   }
+  return true;
+}
+
+void MapNumbers(const uint8_t number[256], const uint8_t* from, uint8_t* to, size_t count) {
+  for (size_t i = 0; i < count; ++i) to[i] = number[from[i]];
+}
+
+}  // namespace
+
+bool KeepOwnColors(const IndexedImage& image, const MsxPalette& fill, MsxColors& out) {
+  uint8_t number[256];
+  if (!OwnNumbers(image, fill, number, out.palette)) return false;
   out.numbers.resize(image.index.size());
-  const uint8_t* const from = image.index.data();
-  uint8_t* const to = out.numbers.data();
-  for (size_t i = 0; i < image.index.size(); ++i) to[i] = number[from[i]];
+  MapNumbers(number, image.index.data(), out.numbers.data(), image.index.size());
+  return true;
+}
+
+bool KeepOwnColorsInPlace(IndexedImage& image, const MsxPalette& fill, MsxColors& out) {
+  uint8_t number[256];
+  if (!OwnNumbers(image, fill, number, out.palette)) return false;
+  MapNumbers(number, image.index.data(), image.index.data(), image.index.size());
+  out.numbers = std::move(image.index);
+  image.index.clear();
   return true;
 }
 

@@ -41,6 +41,10 @@ struct MsxColors {
 // numbered in the order of its table; entries it does not fill come from
 // `fill`. False for more colours.
 bool KeepOwnColors(const IndexedImage& image, const MsxPalette& fill, MsxColors& out);
+// The same, with the picture's pixels turned into the numbers where they
+// stand and moved into out.numbers (no second picture's worth of memory);
+// the picture keeps its pixels when it gives false.
+bool KeepOwnColorsInPlace(IndexedImage& image, const MsxPalette& fill, MsxColors& out);
 // The 16 chosen for the picture (ChoosePalette, unneeded entries from
 // `fill`), each pixel its nearest entry.
 MsxColors ChooseColors(const RgbImage& image, const MsxPalette& fill);

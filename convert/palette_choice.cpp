@@ -388,6 +388,12 @@ int BestSingleLevelMove(const std::vector<Bin>& bins, const std::vector<int>& en
   const MsxColor c = GridColor(entries[e]);
   double best_delta = -1e-9;
   int best_g = -1;
+  const size_t n = bins.size();
+  std::vector<float> without_e(n);
+  for (size_t i = 0; i < n; ++i) without_e[i] = as.best[i] == static_cast<int>(e) ? as.d2[i] : as.d1[i];
+  const Bin* const bin = bins.data();
+  const float* const without = without_e.data();
+  const float* const d1 = as.d1.data();
   for (int dr = -1; dr <= 1; ++dr) {
     for (int dg = -1; dg <= 1; ++dg) {
       for (int db = -1; db <= 1; ++db) {
@@ -395,11 +401,11 @@ int BestSingleLevelMove(const std::vector<Bin>& bins, const std::vector<int>& en
         if ((dr | dg | db) == 0 || r < 0 || r > 7 || g < 0 || g > 7 || b < 0 || b > 7) continue;
         const int cand = r * 64 + g * 8 + b;
         if (now[cand]) continue;
+        const Lab g_lab = grid[cand];
         double delta = 0;
-        for (size_t i = 0; i < bins.size(); ++i) {
-          const float without = as.best[i] == static_cast<int>(e) ? as.d2[i] : as.d1[i];
-          const float d = std::min(without, DistanceSquared(bins[i].lab, grid[cand]));
-          delta += bins[i].weight * (d - as.d1[i]);
+        for (size_t i = 0; i < n; ++i) {
+          const float d = std::min(without[i], DistanceSquared(bin[i].lab, g_lab));
+          delta += bin[i].weight * (d - d1[i]);
         }
         if (delta < best_delta) {
           best_delta = delta;

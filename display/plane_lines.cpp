@@ -10,14 +10,12 @@ constexpr int32_t kPlaneBytes = PlaneLines::kLines * 64;
 
 }  // namespace
 
-PlaneLines::PlaneLines() : planes_(new uint8_t[4 * kPlaneBytes]) {}
-
 void PlaneLines::Put(int16_t x1, int16_t y, int16_t x2, const uint8_t* pixels) {
   if (x1 >= x2) return;
   if (count_ == kLines || (count_ > 0 && y - top_ >= kLines)) Write();
   if (count_ == 0) top_ = y;
   lines_[count_++] = Line{y, x1, x2};
-  uint8_t* const line = planes_.get() + (y - top_) * 64;
+  uint8_t* const line = planes_ + (y - top_) * 64;
   uint8_t* const p0 = line;
   uint8_t* const p1 = line + kPlaneBytes;
   uint8_t* const p2 = line + 2 * kPlaneBytes;
@@ -44,7 +42,7 @@ void PlaneLines::Write() {
   const int last_plane = (lines_[count_ - 1].x2 - 1) & 3;
   for (int k = 1; k <= 4; ++k) {
     const int plane = (last_plane + k) & 3;
-    const uint8_t* bytes = planes_.get() + plane * kPlaneBytes;
+    const uint8_t* bytes = planes_ + plane * kPlaneBytes;
     bool masked = false;
     // A run of plane bytes, from line offset `from` (lines since top_ times
     // 64, plus the byte) for `length` bytes; a line whose part starts where

@@ -1,16 +1,18 @@
 // Lines of the work page gathered in four plane buffers and written plane by
 // plane: one map-mask write per plane and one string move for each run of
-// adjacent lines, instead of four of each for every line.
+// adjacent lines, instead of four of each for every line. The buffers are
+// part of the object (64 KB, a page of lines): a load that took them from
+// the heap and gave them back each time could make the allocator hand the
+// memory back to the system and fault it in again on the next load.
 #pragma once
 #include <cstdint>
-#include <memory>
 
 class PlaneLines {
  public:
   // Lines held at most; a further line writes out what is held first.
   static constexpr int kLines = 256;
 
-  PlaneLines();
+  PlaneLines() = default;
   PlaneLines(const PlaneLines&) = delete;
   PlaneLines& operator=(const PlaneLines&) = delete;
 
@@ -27,7 +29,7 @@ class PlaneLines {
   struct Line {
     int16_t y, x1, x2;
   };
-  std::unique_ptr<uint8_t[]> planes_;  // plane p: kLines lines of 64 bytes
+  uint8_t planes_[4 * kLines * 64];  // plane p: kLines lines of 64 bytes
   Line lines_[kLines];
   int count_ = 0;
   int16_t top_ = 0;  // the line that lines_[0] is

@@ -1,7 +1,7 @@
-// Copies and fills of a few bytes, as the PCX loader writes them: most
-// spans of a detailed picture are a handful of bytes, for which a call to
-// memcpy or memset costs more than the bytes. Up to 16 bytes go as two
-// fixed-size moves that may overlap, never past the span.
+// Byte runs of the PCX decodes. Copies and fills of a few bytes: most spans
+// of a detailed picture are a handful of bytes, for which a call to memcpy
+// or memset costs more than the bytes. Up to 16 bytes go as two fixed-size
+// moves that may overlap, never past the span.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -42,4 +42,19 @@ inline void SetBytes(uint8_t* to, uint8_t value, size_t n) {
   } else if (n == 1) {
     to[0] = value;
   }
+}
+
+// How many of the n bytes from p are below C0h (single pixels of a PCX
+// line, not the count byte of a run), looked at eight at a time: a byte
+// is C0h or more when its top two bits are set.
+inline size_t SinglePixelBytes(const uint8_t* p, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    const uint64_t runs = w & (w << 1) & 0x8080808080808080u;
+    if (runs != 0) return i + static_cast<size_t>(__builtin_ctzll(runs)) / 8;
+  }
+  while (i < n && p[i] < 0xC0) ++i;
+  return i;
 }

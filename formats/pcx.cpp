@@ -119,14 +119,13 @@ bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line
 
   while (y < end && y < last) {
     // Single pixels of the line's drawn columns, as many as follow each
-    // other short of the buffer's last byte, in one tight loop: most of a
-    // detailed picture.
+    // other short of the buffer's last byte, found eight at a time and
+    // copied at once: most of a detailed picture.
     if (pos + 1u < reader.BufferFill && buffer[pos] < 0xC0 && x >= 0 && x < width) {
       const uint32_t room = static_cast<uint32_t>(width - x), left = reader.BufferFill - 1 - pos;
-      const uint32_t stop = pos + (room < left ? room : left), from = pos;
-      while (pos < stop && buffer[pos] < 0xC0) ++pos;
-      const uint32_t n = pos - from;
-      CopyBytes(row + x, buffer + from, n);
+      const uint32_t n = static_cast<uint32_t>(SinglePixelBytes(buffer + pos, room < left ? room : left));
+      CopyBytes(row + x, buffer + pos, n);
+      pos += n;
       x += static_cast<int32_t>(n);
       if (x >= line_bytes) {
         next_line();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "formats/byte_runs.h"
 #include "formats/pcx.h"
 
 namespace {
@@ -80,9 +81,8 @@ PcxStatus DecodePcx(const uint8_t* data, size_t size, PcxImage& image) {
   };
   while (y < height && pos < size) {
     if (data[pos] < 0xC0) {
-      const size_t limit = pos + std::min(size - pos, static_cast<size_t>(line_bytes - x));
-      size_t end = pos + 1;
-      while (end < limit && data[end] < 0xC0) ++end;
+      const size_t limit = std::min(size - pos, static_cast<size_t>(line_bytes - x));
+      const size_t end = pos + SinglePixelBytes(data + pos, limit);
       const int32_t n = static_cast<int32_t>(end - pos), k = stored(n);
       if (k > 0) copy(pos, k);
       pos = end;

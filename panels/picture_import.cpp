@@ -112,10 +112,10 @@ bool TFilewindow::LoadPicture(const std::string& extension) {
   int width, height;
   if (source.type == conv::SourcePicture::Type::kIndexed) {
     conv::IndexedImage cut;
-    const conv::IndexedImage& part = Fits(source.indexed) ? source.indexed : (cut = TopLeft(source.indexed));
+    conv::IndexedImage& part = Fits(source.indexed) ? source.indexed : (cut = TopLeft(source.indexed));
     width = part.width;
     height = part.height;
-    if (!conv::KeepOwnColors(part, bank, colors)) colors = conv::ChooseColors(conv::ExpandIndexed(part), bank);
+    if (!conv::KeepOwnColorsInPlace(part, bank, colors)) colors = conv::ChooseColors(conv::ExpandIndexed(part), bank);
   } else {
     conv::RgbImage cut;
     const conv::RgbImage& part = Fits(source.rgb) ? source.rgb : (cut = TopLeft(source.rgb));
