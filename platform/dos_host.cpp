@@ -231,7 +231,7 @@ bool OnDrive(const std::string& path, const std::string& root) {
 
 // Reads a host directory as DOS sees it (without "." and ".."). False when
 // it cannot be read.
-bool ListDir(const std::string& host_dir, std::vector<DosHost::Entry>& out, DosHost::AliasBook& book) {
+bool ListDir(const std::string& host_dir, std::vector<DosHost::Entry>& out, DosHost::Memory& memory) {
   out.clear();
   DIR* d = opendir(host_dir.c_str());
   if (!d) return false;
@@ -245,7 +245,8 @@ bool ListDir(const std::string& host_dir, std::vector<DosHost::Entry>& out, DosH
     if (Describe(fd, name, e)) out.push_back(std::move(e));
   }
   closedir(d);
-  AssignDosNames(out, &book[host_dir]);
+  AssignDosNames(out, &memory.aliases[host_dir]);
+  memory.scans.erase(host_dir);  // listed afresh: the next lookup reads afresh too
   return true;
 }
 
@@ -421,15 +422,55 @@ bool SplitDosPath(const std::string& path, uint8_t current_drive, DosPathParts& 
   return true;
 }
 
+// The names a directory's lookups read are kept only when its change and
+// modification times lie this far before the moment of reading: a change
+// made later moves them, even on a file system that counts them in steps of
+// two seconds. A directory changed just now is read at every lookup.
+constexpr int64_t kSettledSeconds = 3;
+constexpr size_t kMaxScans = 256;        // directories remembered at once
+constexpr size_t kMaxKeptNames = 4096;  // a larger directory is read at every lookup
+
+bool SameState(const DosHost::NameScan& scan, const struct stat& st) {
+  return scan.device == static_cast<uint64_t>(st.st_dev) && scan.inode == static_cast<uint64_t>(st.st_ino) &&
+         scan.links == static_cast<uint64_t>(st.st_nlink) && scan.size == static_cast<uint64_t>(st.st_size) &&
+         scan.changed_s == st.st_ctim.tv_sec && scan.changed_ns == st.st_ctim.tv_nsec &&
+         scan.modified_s == st.st_mtim.tv_sec && scan.modified_ns == st.st_mtim.tv_nsec;
+}
+
+// Reads the names of the open directory fd that fit 8.3 (fd is closed).
+// False when it cannot be read to its end.
+bool ScanNames(int fd, DosHost::NameScan& scan) {
+  DIR* d = fdopendir(fd);
+  if (!d) {
+    close(fd);
+    return false;
+  }
+  bool complete = true;
+  for (;;) {
+    errno = 0;
+    const dirent* de = readdir(d);
+    if (!de) {
+      complete = errno == 0;
+      break;
+    }
+    std::string dos;
+    if (FitsEightThree(de->d_name, dos)) scan.names.emplace_back(std::move(dos), de->d_name);
+  }
+  closedir(d);
+  std::sort(scan.names.begin(), scan.names.end());
+  return complete;
+}
+
 // What owns a DOS name among the host names that fit 8.3 (canonical form):
 // the names are given out in byte order, so the owner is the first of the
 // name's case variants that can be reached, and the variant spelt in
 // capitals, which sorts first, is tried without reading the directory.
-// Only the few variants are looked at, not every entry: a lookup in a large
-// directory costs one pass over its names.
+// Only those few are looked at, not every entry; the directory's names are
+// read once, and again when the directory has changed since.
 enum class Owner { Found, None, Unreadable };
 
-Owner FittingOwner(const std::string& host_dir, const std::string& dos_name, DosHost::Entry& out) {
+Owner FittingOwner(const std::string& host_dir, const std::string& dos_name, DosHost::Entry& out,
+                   DosHost::Memory& memory) {
   const int fd = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Owner::Unreadable;
   DosHost::Entry e;
@@ -440,51 +481,70 @@ Owner FittingOwner(const std::string& host_dir, const std::string& dos_name, Dos
     out = std::move(e);
     return Owner::Found;
   }
-  DIR* d = fdopendir(fd);
-  if (!d) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
     close(fd);
     return Owner::Unreadable;
   }
-  std::vector<std::string> variants;
-  bool complete = true;
-  for (;;) {
-    errno = 0;
-    const dirent* de = readdir(d);
-    if (!de) {
-      complete = errno == 0;
-      break;
+  DosHost::NameScan fresh;
+  const DosHost::NameScan* scan = nullptr;
+  const auto kept = memory.scans.find(host_dir);
+  if (kept != memory.scans.end() && SameState(kept->second, st)) {
+    scan = &kept->second;
+  } else {
+    if (kept != memory.scans.end()) memory.scans.erase(kept);
+    fresh.device = static_cast<uint64_t>(st.st_dev);
+    fresh.inode = static_cast<uint64_t>(st.st_ino);
+    fresh.links = static_cast<uint64_t>(st.st_nlink);
+    fresh.size = static_cast<uint64_t>(st.st_size);
+    fresh.changed_s = st.st_ctim.tv_sec;
+    fresh.changed_ns = st.st_ctim.tv_nsec;
+    fresh.modified_s = st.st_mtim.tv_sec;
+    fresh.modified_ns = st.st_mtim.tv_nsec;
+    struct timespec began {};
+    const bool timed = clock_gettime(CLOCK_REALTIME, &began) == 0;
+    const int scan_fd = dup(fd);
+    if (scan_fd < 0 || !ScanNames(scan_fd, fresh)) {
+      close(fd);
+      return Owner::Unreadable;
     }
-    const std::string_view name = de->d_name;
-    if (name.size() != dos_name.size() || name == dos_name) continue;
-    std::string fits;
-    if (FitsEightThree(std::string(name), fits) && fits == dos_name) variants.emplace_back(name);
+    // Changed just now, or too large to keep: read for this lookup only.
+    const bool settled = timed && std::max(st.st_ctim.tv_sec, st.st_mtim.tv_sec) + kSettledSeconds < began.tv_sec;
+    if (settled && fresh.names.size() <= kMaxKeptNames) {
+      if (memory.scans.size() >= kMaxScans) memory.scans.clear();
+      scan = &memory.scans.emplace(host_dir, std::move(fresh)).first->second;
+    } else {
+      scan = &fresh;
+    }
   }
-  std::sort(variants.begin(), variants.end());
-  Owner owner = complete ? Owner::None : Owner::Unreadable;
-  for (const std::string& name : variants) {
+  const auto& names = scan->names;
+  Owner owner = Owner::None;
+  for (auto it = std::lower_bound(names.begin(), names.end(), std::make_pair(dos_name, std::string()));
+       it != names.end() && it->first == dos_name; ++it) {
+    if (it->second == dos_name) continue;  // tried above
     e = DosHost::Entry{};
-    e.host = name;
+    e.host = it->second;
     e.dos = dos_name;
-    if (Describe(dirfd(d), name, e)) {
+    if (Describe(fd, it->second, e)) {
       out = std::move(e);
       owner = Owner::Found;
       break;
     }
   }
-  closedir(d);
+  close(fd);
   return owner;
 }
 
 // Finds the entry of host_dir whose DOS name is dos_name (canonical form).
 bool LookUp(const std::string& host_dir, const std::string& dos_name, DosHost::Entry& out,
-            DosHost::AliasBook& book) {
-  const Owner owner = FittingOwner(host_dir, dos_name, out);
+            DosHost::Memory& memory) {
+  const Owner owner = FittingOwner(host_dir, dos_name, out, memory);
   if (owner == Owner::Found) return true;
   // Every alias holds a "~": a name without one that no host name fitting
   // 8.3 owns is no entry of the directory.
   if (owner == Owner::None && dos_name.find('~') == std::string::npos) return false;
   std::vector<DosHost::Entry> entries;
-  if (!ListDir(host_dir, entries, book)) return false;
+  if (!ListDir(host_dir, entries, memory)) return false;
   for (DosHost::Entry& e : entries) {
     if (e.dos == dos_name) {
       out = std::move(e);
@@ -496,7 +556,7 @@ bool LookUp(const std::string& host_dir, const std::string& dos_name, DosHost::E
 
 // The host directory named by the directory part of a DOS path.
 bool WalkDirs(const std::string& root, const std::string& start, const std::vector<std::string>& dirs, std::string& host_dir,
-              DosHost::AliasBook& book) {
+              DosHost::Memory& memory) {
   std::string dir = start;
   for (const std::string& comp : dirs) {
     if (comp == ".") continue;
@@ -506,7 +566,7 @@ bool WalkDirs(const std::string& root, const std::string& start, const std::vect
     }
     std::string name;
     DosHost::Entry e;
-    if (!NormalizeComponent(comp, name) || !LookUp(dir, name, e, book) || !(e.attr & dos::kDirectory)) return false;
+    if (!NormalizeComponent(comp, name) || !LookUp(dir, name, e, memory) || !(e.attr & dos::kDirectory)) return false;
     dir = Join(dir, e.host);
   }
   host_dir = dir;
@@ -522,11 +582,11 @@ struct Resolved {
   DosHost::Entry entry;
 };
 
-bool Resolve(const std::string& root, const std::string& cwd, const std::string& path, Resolved& r, DosHost::AliasBook& book) {
+bool Resolve(const std::string& root, const std::string& cwd, const std::string& path, Resolved& r, DosHost::Memory& memory) {
   DosPathParts parts;
   if (!SplitDosPath(path, DosHost::kDriveC, parts)) return false;
   if (HasWildcards(path)) return false;
-  if (!WalkDirs(root, parts.absolute ? root : cwd, parts.dirs, r.dir, book)) return false;
+  if (!WalkDirs(root, parts.absolute ? root : cwd, parts.dirs, r.dir, memory)) return false;
   if (parts.last.empty() || parts.last == ".") {
     r.is_dir_itself = true;
     return true;
@@ -537,18 +597,18 @@ bool Resolve(const std::string& root, const std::string& cwd, const std::string&
     return true;
   }
   if (!NormalizeComponent(parts.last, r.dos_name)) return false;
-  r.exists = LookUp(r.dir, r.dos_name, r.entry, book);
+  r.exists = LookUp(r.dir, r.dos_name, r.entry, memory);
   return true;
 }
 
 // Resolve for a name that is only read: a file the program's directory lacks
 // is taken from the data directory that shows through in it.
 bool ResolveForReading(const std::string& root, const std::string& cwd, const std::string& path, Resolved& r,
-                       DosHost::AliasBook& book, const std::string& program_dir, const std::string& data_dir) {
-  if (!Resolve(root, cwd, path, r, book)) return false;
+                       DosHost::Memory& memory, const std::string& program_dir, const std::string& data_dir) {
+  if (!Resolve(root, cwd, path, r, memory)) return false;
   if (r.exists || r.is_dir_itself || data_dir.empty() || r.dir != program_dir) return true;
   DosHost::Entry e;
-  if (LookUp(data_dir, r.dos_name, e, book) && !(e.attr & dos::kDirectory)) {
+  if (LookUp(data_dir, r.dos_name, e, memory) && !(e.attr & dos::kDirectory)) {
     r.dir = data_dir;
     r.entry = std::move(e);
     r.exists = true;
@@ -610,7 +670,7 @@ dos::Handle DosHost::Adopt(int fd) {
 
 dos::Handle DosHost::Create(const std::string& name) {
   Resolved r;
-  if (!Resolve(root_, cwd_, name, r, aliases_) || r.is_dir_itself) return -1;
+  if (!Resolve(root_, cwd_, name, r, memory_) || r.is_dir_itself) return -1;
   if (std::find(files_.begin(), files_.end(), nullptr) == files_.end()) return -1;
   int fd = -1;
   if (r.exists) {
@@ -628,7 +688,7 @@ dos::Handle DosHost::Create(const std::string& name) {
 dos::Handle DosHost::CreateTemp(const std::string& beside, std::string& name) {
   name.clear();
   Resolved r;
-  if (!Resolve(root_, cwd_, beside, r, aliases_) || r.is_dir_itself) return -1;
+  if (!Resolve(root_, cwd_, beside, r, memory_) || r.is_dir_itself) return -1;
   if (std::find(files_.begin(), files_.end(), nullptr) == files_.end()) return -1;
   std::string dir = r.dir;
   bool replaces = false;
@@ -653,8 +713,8 @@ dos::Handle DosHost::CreateTemp(const std::string& beside, std::string& name) {
 dos::Handle DosHost::Open(const std::string& name, dos::OpenMode mode) {
   Resolved r;
   const bool resolved = mode == dos::OpenMode::Read
-                            ? ResolveForReading(root_, cwd_, name, r, aliases_, program_dir_, data_dir_)
-                            : Resolve(root_, cwd_, name, r, aliases_);
+                            ? ResolveForReading(root_, cwd_, name, r, memory_, program_dir_, data_dir_)
+                            : Resolve(root_, cwd_, name, r, memory_);
   if (!resolved || !r.exists) return -1;
   if (r.entry.attr & (dos::kDirectory | dos::kSystem)) return -1;
   if (mode != dos::OpenMode::Read && (r.entry.attr & dos::kReadOnly)) return -1;
@@ -731,15 +791,15 @@ bool DosHost::Close(dos::Handle h) {
 
 bool DosHost::Delete(const std::string& name) {
   Resolved r;
-  if (!Resolve(root_, cwd_, name, r, aliases_) || !r.exists) return false;
+  if (!Resolve(root_, cwd_, name, r, memory_) || !r.exists) return false;
   if (r.entry.attr & (dos::kDirectory | dos::kReadOnly)) return false;
   return unlink(Join(r.dir, r.entry.host).c_str()) == 0;
 }
 
 bool DosHost::Rename(const std::string& from, const std::string& to) {
   Resolved a, b;
-  if (!Resolve(root_, cwd_, from, a, aliases_) || !a.exists) return false;
-  if (!Resolve(root_, cwd_, to, b, aliases_) || b.is_dir_itself) return false;
+  if (!Resolve(root_, cwd_, from, a, memory_) || !a.exists) return false;
+  if (!Resolve(root_, cwd_, to, b, memory_) || b.is_dir_itself) return false;
   const std::string source = Join(a.dir, a.entry.host);
   // A name the listing leaves out may still be held on the host, by a link
   // that leads nowhere: never put a file in its place.
@@ -754,7 +814,7 @@ bool DosHost::Rename(const std::string& from, const std::string& to) {
 
 bool DosHost::GetAttributes(const std::string& name, uint8_t& attributes) {
   Resolved r;
-  if (!ResolveForReading(root_, cwd_, name, r, aliases_, program_dir_, data_dir_)) return false;
+  if (!ResolveForReading(root_, cwd_, name, r, memory_, program_dir_, data_dir_)) return false;
   if (r.is_dir_itself) {
     if (!IsDirectory(r.dir)) return false;
     attributes = dos::kDirectory;
@@ -782,14 +842,14 @@ bool DosHost::FindFirst(const std::string& pattern, uint8_t attributes, dos::Sea
   for (const std::string& d : parts.dirs)
     if (HasWildcards(d)) return false;
   std::string dir;
-  if (!WalkDirs(root_, parts.absolute ? root_ : cwd_, parts.dirs, dir, aliases_)) return false;
+  if (!WalkDirs(root_, parts.absolute ? root_ : cwd_, parts.dirs, dir, memory_)) return false;
   char want[11];
   if (!ToFcb(parts.last, want)) return false;
   // A search for the volume label alone finds none: the drive has no label.
   if (attributes == dos::kVolume) return false;
 
   std::vector<Entry> listing;
-  if (!ListDir(dir, listing, aliases_)) return false;  // unreadable or gone
+  if (!ListDir(dir, listing, memory_)) return false;  // unreadable or gone
   auto search = std::make_unique<Search>();
   // Subdirectories begin with "." and ".." as DOS keeps them.
   if (dir != root_ && (attributes & dos::kDirectory)) {
@@ -841,7 +901,7 @@ bool DosHost::FindNext(dos::SearchRec& rec) {
 
 bool DosHost::ChangeDir(const std::string& path) {
   Resolved r;
-  if (!Resolve(root_, cwd_, path, r, aliases_)) return false;
+  if (!Resolve(root_, cwd_, path, r, memory_)) return false;
   std::string target;
   if (r.is_dir_itself) {
     target = r.dir;
@@ -911,11 +971,11 @@ std::string DosHost::DosPath(const std::string& host_path) {
     DosHost::Entry owner;
     if (FitsEightThree(comp, fits) && fits == comp) {
       dos = comp;  // all capitals: always its own DOS name
-    } else if (!fits.empty() && FittingOwner(dir, fits, owner) == Owner::Found && owner.host == comp) {
+    } else if (!fits.empty() && FittingOwner(dir, fits, owner, memory_) == Owner::Found && owner.host == comp) {
       dos = fits;  // the first of its case variants: its own name upper-cased
     } else {
       std::vector<Entry> entries;
-      if (ListDir(dir, entries, aliases_)) {
+      if (ListDir(dir, entries, memory_)) {
         for (const Entry& e : entries)
           if (e.host == comp) dos = e.dos;
       }
@@ -938,7 +998,7 @@ std::string DosHost::DosPath(const std::string& host_path) {
 
 std::string DosHost::HostPath(const std::string& dos_name) {
   Resolved r;
-  if (!Resolve(root_, cwd_, dos_name, r, aliases_)) return std::string();
+  if (!Resolve(root_, cwd_, dos_name, r, memory_)) return std::string();
   if (r.is_dir_itself) return r.dir;
   return Join(r.dir, r.exists ? r.entry.host : r.dos_name);
 }

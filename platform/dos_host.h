@@ -43,6 +43,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos.h"
@@ -114,6 +115,20 @@ class DosHost {
   struct Search;    // an open find first / find next
   // The aliases shown so far: host directory -> host name -> alias.
   using AliasBook = std::map<std::string, std::map<std::string, std::string>>;
+  // The names of a host directory that fit 8.3, as last read, each with its
+  // DOS form, in the order of (DOS form, host name); and the directory's
+  // state when they were read. They stand for the directory while it keeps
+  // that state: an entry made, removed or renamed moves its change time.
+  struct NameScan {
+    uint64_t device = 0, inode = 0, links = 0, size = 0;
+    int64_t changed_s = 0, changed_ns = 0, modified_s = 0, modified_ns = 0;
+    std::vector<std::pair<std::string, std::string>> names;  // (DOS form, host name)
+  };
+  // What the machine remembers of the host's directories.
+  struct Memory {
+    AliasBook aliases;
+    std::map<std::string, NameScan> scans;  // host directory -> its names
+  };
 
  private:
   struct File;
@@ -128,7 +143,7 @@ class DosHost {
   std::string data_dir_;     // MachineConfig::program_data_dir, real path; "" if none
   std::vector<std::unique_ptr<File>> files_;
   std::map<uint32_t, std::unique_ptr<Search>> searches_;
-  AliasBook aliases_;
+  Memory memory_;
   uint32_t next_search_ = 1;
 };
 

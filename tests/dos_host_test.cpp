@@ -367,6 +367,44 @@ TEST_F(DosView, CaseVariantsDecideTheOwnerAsTheHostChanges) {
   EXPECT_EQ(DosRead("OTHER.GE5"), "four");
 }
 
+// The names of a directory that has stood unchanged for a while are read
+// once and kept; any entry made or removed there afterwards is seen at the
+// next lookup all the same.
+TEST_F(DosView, KeptNamesOfADirectoryFollowItsChanges) {
+  fs::create_directories(root_ / "pics");
+  Put(root_ / "pics" / "photo.ge5", "one");
+  // Until both directories have stood for a few seconds, as one the user
+  // keeps pictures in has.
+  auto changed = [](const fs::path& p) {
+    struct stat st {};
+    return stat(p.c_str(), &st) == 0 ? std::max(st.st_ctim.tv_sec, st.st_mtim.tv_sec) : time(nullptr);
+  };
+  const time_t settled = std::max(changed(root_), changed(root_ / "pics")) + 4;
+  while (time(nullptr) <= settled) usleep(100000);
+
+  EXPECT_EQ(DosRead("PICS\\PHOTO.GE5"), "one");  // read and kept
+  EXPECT_EQ(DosRead("PICS\\PHOTO.GE5"), "one");  // from what was kept
+  // A directory that sorts first arrives beside it, and a file in it.
+  fs::create_directories(root_ / "Pics");
+  Put(root_ / "Pics" / "photo.ge5", "two");
+  EXPECT_EQ(DosRead("PICS\\PHOTO.GE5"), "two");
+  EXPECT_EQ(DosRead("PICS~1\\PHOTO.GE5"), "one");
+  // A file that sorts first arrives in the directory kept so far.
+  Put(root_ / "pics" / "Photo.ge5", "three");
+  EXPECT_EQ(DosRead("PICS~1\\PHOTO.GE5"), "three");
+  fs::remove(root_ / "pics" / "Photo.ge5");
+  EXPECT_EQ(DosRead("PICS~1\\PHOTO.GE5"), "one");
+  fs::remove_all(root_ / "Pics");
+  EXPECT_EQ(DosRead("PICS\\PHOTO.GE5"), "one");
+  EXPECT_EQ(DosDir(root_ / "pics"), DosDir(root_) + "\\PICS");
+  // A file renamed away and back under another case.
+  fs::rename(root_ / "pics" / "photo.ge5", root_ / "pics" / "pHoto.ge5");
+  EXPECT_EQ(DosRead("PICS\\PHOTO.GE5"), "one");
+  fs::rename(root_ / "pics" / "pHoto.ge5", root_ / "pics" / "gone.ge5");
+  EXPECT_EQ(DosRead("PICS\\PHOTO.GE5"), "<none>");
+  EXPECT_EQ(DosRead("PICS\\GONE.GE5"), "one");
+}
+
 // A drive whose root is a host directory (the web page's drive C:): paths
 // are shown from that directory, and nothing above it can be reached, not
 // by "..", not by an absolute path, not through a link.
