@@ -18,6 +18,10 @@ struct PendingRun {
   uint8_t left, right, line;
   bool below;       // the line above is done, the line below is being looked at
   uint16_t column;  // next column to look at, up to right + 1
+  // The columns of the run this one was found from (none for the first):
+  // filled already, so the look along that run's line starts after them
+  // when it would start among them.
+  uint8_t from_left, from_right;
 };
 
 // Every frame holds a run that is already filled. Runs of one line are
@@ -126,6 +130,14 @@ class PageFill {
     return x;
   }
   bool Enter(int16_t x, uint8_t line, int& depth);
+  // The look along the line of the run this one was found from starts
+  // after that run's columns when it would start among them; when that
+  // leaves nothing to look at, it has read as far as this run's end.
+  void Pass(PendingRun& run, uint8_t line) {
+    if (run.column < run.from_left || run.column > run.from_right) return;
+    run.column = uint16_t(run.from_right + 1);
+    if (run.column > run.right) Read(run.right, line);
+  }
 
   uint8_t page_[256 * 256];
   uint8_t target_, fill_;
@@ -152,7 +164,15 @@ bool PageFill::Enter(int16_t x, uint8_t line, int& depth) {
   // that does not change can never push past the end.
   if (depth == kMaxRuns || span_count_ == kMaxRuns) return false;
   Spans[span_count_++] = Span{uint8_t(l), line, uint8_t(r)};
-  Runs[depth++] = PendingRun{uint8_t(l), uint8_t(r), line, false, uint16_t(l)};
+  PendingRun& run = Runs[depth];
+  run = PendingRun{uint8_t(l), uint8_t(r), line, false, uint16_t(l), 1, 0};
+  if (depth > 0) {
+    run.from_left = Runs[depth - 1].left;
+    run.from_right = Runs[depth - 1].right;
+  }
+  ++depth;
+  // Above lies the run this one was found from when it was found below it.
+  if (depth > 1 && Runs[depth - 2].below) Pass(run, uint8_t(line - 1));
   return true;
 }
 
@@ -170,6 +190,8 @@ void PageFill::Run(uint8_t x, uint8_t y) {
       }
       run.below = true;
       run.column = run.left;
+      // Below lies the run this one was found from when it was found above it.
+      if (depth > 1 && !Runs[depth - 2].below) Pass(run, uint8_t(run.line + 1));
     }
     if (run.line < 255 && run.column <= run.right) {
       const uint16_t c = Find(run.column, run.right, uint8_t(run.line + 1));

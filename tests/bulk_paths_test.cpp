@@ -761,6 +761,33 @@ TEST_F(BulkPathsTest, FillsOfTheBenchmarkPicturesAndRandomPagesMatch) {
   }
 }
 
+TEST_F(BulkPathsTest, FillsOfWindingRegionsMatch) {
+  // Regions of runs of every length found from runs above and below, that
+  // reach past the run they were found from on either side or not at all:
+  // pages of random walls, dense and sparse, and of random one-pixel bars
+  // across and down, each filled from many places one after the other.
+  std::mt19937 rng(2028);
+  for (int round = 0; round < 10; ++round) {
+    bench_pictures::Picture p(65536);
+    if (round % 2 == 0) {
+      const unsigned walls = 30 + 6 * unsigned(round);  // in a hundred: 30 .. 84
+      for (uint8_t& v : p) v = rng() % 100 < walls ? 1 : 0;
+    } else {
+      for (uint8_t& v : p) v = 0;
+      for (int i = 0; i < 150; ++i) {
+        const int at = int(rng() % 256), from = int(rng() % 256), length = int(rng() % 200);
+        for (int k = from; k < std::min(256, from + length); ++k) (i % 2 ? p[k * 256 + at] : p[at * 256 + k]) = 1;
+      }
+    }
+    const int16_t page = int16_t(round % 4);
+    PutPicture(page, p);
+    for (int fill = 0; fill < 12; ++fill) {
+      const int x = int(rng() % 256), y = int(rng() % 256);
+      ASSERT_TRUE(Fill(page, x, y, uint8_t(2 + rng() % 3))) << "round " << round << " fill " << fill << " at " << x << "," << y;
+    }
+  }
+}
+
 TEST_F(BulkPathsTest, SpanFillsFromPixelsOfAnotherColourMatch) {
   bench_pictures::Picture p = bench_pictures::Maze();
   PutPicture(2, p);
