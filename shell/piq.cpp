@@ -206,8 +206,10 @@ void StartUp() {
   LoadPicture("PIQMENU.PCX", 512);  // pages 0 and 1, and the interface palette
   Base().MenuState = 0;
   Base().CurrentTool = 0;
-  // Every picture slot starts with the artwork's palette.
-  for (DacBlock& palette : Display().PicturePalettes) ReadDacBlock(palette);
+  // Every picture slot starts with the artwork's palette, read from the DAC
+  // once (a whole block leaves the read index where it began).
+  ReadDacBlock(Display().PicturePalettes[0]);
+  for (DacBlock& palette : Display().PicturePalettes) palette = Display().PicturePalettes[0];
 
   SelectPage(2);
   FillArea(0, 0, 255, 255, static_cast<uint8_t>(Panels().ColorWindow.PaletteBase), ModeSet);
