@@ -13,18 +13,20 @@
 namespace {
 
 // Takes the cursor, the coordinates window and the colour window off the
-// picture for as long as it lives, and puts them back as they were.
+// picture for as long as it lives, and puts them back as they were. The
+// cursor, which lies over both windows, goes first and comes back last, so
+// the windows need not take it off and put it back themselves.
 class PictureBare {
  public:
   PictureBare() : cursor_(Panels().Mouse.Visible), colours_(Panels().ColorWindow.Shown), coordinates_(Panels().CoordWindow.Shown) {
+    if (cursor_) Panels().Mouse.Show(false);
     if (coordinates_) Panels().CoordWindow.Hide();
     if (colours_) Panels().ColorWindow.Hide();
-    if (cursor_) Panels().Mouse.Show(false);
   }
   ~PictureBare() {
-    if (cursor_) Panels().Mouse.Show(true);
     if (colours_) Panels().ColorWindow.Show();
     if (coordinates_) Panels().CoordWindow.Show();
+    if (cursor_) Panels().Mouse.Show(true);
   }
   PictureBare(const PictureBare&) = delete;
   PictureBare& operator=(const PictureBare&) = delete;

@@ -13,6 +13,7 @@
 #include "cursor_fixture.h"
 #include "display/artwork.h"
 #include "display/display_state.h"
+#include "display/pages.h"
 #include "drawing/primitives.h"
 #include "formats/pcx.h"
 #include "frontends/common/png.h"
@@ -126,6 +127,43 @@ TEST_F(CoordWindowArtTest, ShownAtTheTopThenJumpsToTheBottom) {
   for (int y = 0; y < 46; ++y)
     for (int x = 124; x < 256; ++x) ASSERT_EQ(Pixel(2, x, y), picture_[y * 256 + x]) << x << "," << y;
   for (int x = 0; x < 256; ++x) ASSERT_EQ(Pixel(3, x, 0), 0) << x;
+}
+
+TEST_F(CoordWindowArtTest, TheHistoryTakesThePictureFromUnderThePanelsAndLeavesTheScreen) {
+  // The colour window under the coordinates window's corner, the cursor over
+  // either window, over both, or over the picture alone; at the top and at
+  // the bottom edge, where the clip cuts the window. The history's copy is
+  // the bare picture, and the screen is the same afterwards.
+  SelectPage(0);  // the colour window marks its bank in the artwork
+  Panels().ColorWindow.Init();
+  SelectPage(2);
+  Panels().ColorWindow.PanelX = 110;
+  Panels().ColorWindow.PanelY = 30;
+  struct Case {
+    int16_t window_y, mouse_x, mouse_y;
+  };
+  for (const Case& c : {Case{0, 130, 10}, Case{0, 112, 40}, Case{0, 125, 42}, Case{0, 60, 150},
+                        Case{211, 200, 230}, Case{211, 124, 208}}) {
+    SCOPED_TRACE(std::to_string(c.window_y) + ": " + std::to_string(c.mouse_x) + "," + std::to_string(c.mouse_y));
+    Panels().CoordWindow.Y = c.window_y;
+    Panels().Mouse.RawX = Panels().Mouse.X = c.mouse_x;
+    Panels().Mouse.RawY = Panels().Mouse.Y = c.mouse_y;
+    Panels().ColorWindow.Show();
+    Panels().CoordWindow.Show();
+    Panels().Mouse.Show(true);
+    const std::vector<uint8_t> screen(machine_->vga.MemoryData(), machine_->vga.MemoryData() + machine_->vga.MemoryBytes());
+    Panels().PictureUndo.Reset();
+    Panels().PictureUndo.Init();
+    const std::vector<uint8_t>& copy = Panels().PictureUndo.Copy();
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x)
+        ASSERT_EQ(copy[(x & 3) * 0x4000 + y * 64 + x / 4], picture_[y * 256 + x]) << x << "," << y;
+    EXPECT_TRUE(std::equal(screen.begin(), screen.end(), machine_->vga.MemoryData()));
+    Panels().Mouse.Show(false);
+    Panels().CoordWindow.Hide();
+    Panels().ColorWindow.Hide();
+    Panels().PictureUndo.Reset();
+  }
 }
 
 }  // namespace
