@@ -37,7 +37,7 @@ bool GetVarint(const std::vector<uint8_t>& in, size_t& pos, uint64_t& v) {
 // The XOR of the two images is scanned eight bytes at a time; it is kept
 // with this many zero bytes after its end, so that a scan may read a word
 // starting at any byte up to the end and a little past it.
-constexpr size_t XorPadding = 16;
+constexpr size_t XorPadding = 40;
 
 uint64_t Load(const uint8_t* p) {
   uint64_t w;
@@ -84,6 +84,9 @@ class Packer {
       while (from > literal && x_[from - 1] == x) --from;
       size_t to = block + 3;
       const uint64_t all = 0x0101010101010101ull * x;
+      while (to + 32 <= last && ((Load(x_ + to + 1) ^ all) | (Load(x_ + to + 9) ^ all) | (Load(x_ + to + 17) ^ all) |
+                                 (Load(x_ + to + 25) ^ all)) == 0)
+        to += 32;
       while (to + 8 <= last && Load(x_ + to + 1) == all) to += 8;
       while (to < last && x_[to + 1] == x) ++to;
       if (to - from + 1 >= RepeatMin) {
@@ -135,7 +138,16 @@ size_t FirstChanged(const uint8_t* xors, size_t i, size_t size) {
 // unchanged bytes).
 size_t RunLast(const uint8_t* xors, size_t first) {
   static_assert(JoinGap == 2);
-  for (size_t p = first + 1;; p += 8) {
+  size_t p = first + 1;
+  // Thirty-two changed bytes a step while there is no unchanged one (the
+  // test may take a byte above an unchanged one for one, never the other
+  // way round).
+  constexpr uint64_t kLow = 0x0101010101010101, kHigh = 0x8080808080808080;
+  auto any_zero = [](uint64_t w) { return (w - kLow) & ~w & kHigh; };
+  while ((any_zero(Load(xors + p)) | any_zero(Load(xors + p + 8)) | any_zero(Load(xors + p + 16)) |
+          any_zero(Load(xors + p + 24))) == 0)
+    p += 32;
+  for (;; p += 8) {
     // Every gap that starts at p .. p + 7 has its first byte in this word.
     const uint64_t zeros = ZeroBytes(Load(xors + p));
     if (zeros == 0) continue;
