@@ -18,9 +18,7 @@ bool AnyLocked(const LockMask& locked) {
 
 RgbImage ExpandIndexed(const IndexedImage& image) {
   RgbImage out(image.width, image.height);
-  // Values past the table stay black.
-  std::array<std::array<uint8_t, 3>, 256> table{};
-  std::copy_n(image.colors.begin(), std::min<size_t>(image.colors.size(), 256), table.begin());
+  const std::array<std::array<uint8_t, 3>, 256> table = IndexedColours(image);
   const size_t n = std::min(image.index.size(), out.rgb.size() / 3);
   uint8_t* o = out.rgb.data();
   for (size_t i = 0; i < n; ++i, o += 3) {
@@ -106,6 +104,14 @@ MsxColors ChooseColors(const RgbImage& image, const MsxPalette& fill) {
   MsxColors out;
   out.palette = ChoosePalette(image, fill, LockMask{});
   out.numbers = MapToPalette(image, out.palette, DitherMethod::kNone, 1.0f);
+  return out;
+}
+
+MsxColors ChooseColors(const IndexedImage& image, const MsxPalette& fill) {
+  if (image.index.size() != static_cast<size_t>(image.width) * image.height) return ChooseColors(ExpandIndexed(image), fill);
+  MsxColors out;
+  out.palette = ChoosePalette(image, fill, LockMask{});
+  out.numbers = MapToPalette(image, out.palette);
   return out;
 }
 

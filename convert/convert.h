@@ -48,6 +48,9 @@ bool KeepOwnColorsInPlace(IndexedImage& image, const MsxPalette& fill, MsxColors
 // The 16 chosen for the picture (ChoosePalette, unneeded entries from
 // `fill`), each pixel its nearest entry.
 MsxColors ChooseColors(const RgbImage& image, const MsxPalette& fill);
+// ChooseColors(ExpandIndexed(image), fill), from each value's count instead
+// of every pixel's colour.
+MsxColors ChooseColors(const IndexedImage& image, const MsxPalette& fill);
 
 // The true colours of an indexed picture.
 RgbImage ExpandIndexed(const IndexedImage& image);

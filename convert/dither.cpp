@@ -199,6 +199,16 @@ std::vector<uint8_t> MapToPalette(const RgbImage& image, const MsxPalette& palet
   return Plain(image, entries);
 }
 
+std::vector<uint8_t> MapToPalette(const IndexedImage& image, const MsxPalette& palette) {
+  const Entries entries(palette);
+  const std::array<std::array<uint8_t, 3>, 256> colours = IndexedColours(image);
+  std::array<uint8_t, 256> nearest;
+  for (int v = 0; v < 256; ++v) nearest[v] = entries.Nearest(SrgbToOklab(colours[v].data()));
+  std::vector<uint8_t> out(image.index.size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = nearest[image.index[i]];
+  return out;
+}
+
 std::vector<uint8_t> DitherFloydSteinberg(const RgbImage& image, const MsxPalette& palette, float strength,
                                           bool flat_near_entries) {
   const Entries entries(palette);

@@ -19,6 +19,9 @@ enum class DitherMethod { kNone, kFloydSteinberg, kOrdered };
 // OKLab x 100, Floyd-Steinberg within 0.7).
 std::vector<uint8_t> MapToPalette(const RgbImage& image, const MsxPalette& palette, DitherMethod method,
                                   float strength);
+// MapToPalette without dithering of an indexed picture: each value's colour
+// (black past the table) to its nearest entry once.
+std::vector<uint8_t> MapToPalette(const IndexedImage& image, const MsxPalette& palette);
 
 // Floyd-Steinberg as MapToPalette gives it, or, without
 // `flat_near_entries`, leaving alone only pixels exactly at an entry (more

@@ -21,18 +21,16 @@ struct Bin {
   double weight = 0;
 };
 
-std::vector<Bin> MakeBins(const RgbImage& image) {
-  // Key: the top five bits of each component above the low three, so that the
-  // pixels of one bin sort next to each other.
-  const size_t n = static_cast<size_t>(image.width) * image.height;
-  std::vector<uint32_t> keys(n);
-  for (size_t i = 0; i < n; ++i) {
-    const uint8_t* p = &image.rgb[3 * i];
-    const uint32_t coarse = static_cast<uint32_t>((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
-    const uint32_t fine = static_cast<uint32_t>((p[0] & 7) << 6 | (p[1] & 7) << 3 | (p[2] & 7));
-    keys[i] = coarse << 9 | fine;
-  }
-  const std::vector<KeyCount> counts = CountColourKeys(keys);
+// Key: the top five bits of each component above the low three, so that the
+// pixels of one bin sort next to each other.
+uint32_t BinKey(const uint8_t* p) {
+  const uint32_t coarse = static_cast<uint32_t>((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+  const uint32_t fine = static_cast<uint32_t>((p[0] & 7) << 6 | (p[1] & 7) << 3 | (p[2] & 7));
+  return coarse << 9 | fine;
+}
+
+// The bins of the picture's keys, counted and in ascending order.
+std::vector<Bin> MakeBins(const std::vector<KeyCount>& counts) {
   std::vector<Bin> bins;
   size_t i = 0;
   while (i < counts.size()) {
@@ -54,6 +52,13 @@ std::vector<Bin> MakeBins(const RgbImage& image) {
                        count});
   }
   return bins;
+}
+
+std::vector<Bin> MakeBins(const RgbImage& image) {
+  const size_t n = static_cast<size_t>(image.width) * image.height;
+  std::vector<uint32_t> keys(n);
+  for (size_t i = 0; i < n; ++i) keys[i] = BinKey(&image.rgb[3 * i]);
+  return MakeBins(CountColourKeys(keys));
 }
 
 int NearestGridIndex(const Lab& lab, const std::vector<bool>* taken) {
@@ -282,15 +287,16 @@ MsxColor NearestGridColor(const uint8_t rgb[3]) {
 namespace {
 
 // The picture's colours on the grid, in order of first appearance, put into
-// the free slots when they fit there; false when they do not.
-bool FitExactly(const RgbImage& image, const std::vector<bool>& taken, const std::vector<int>& free_slots,
+// the free slots when they fit there; false when they do not. The colours
+// come in the order `colour(i)` gives them, i from 0 to count - 1.
+template <class Colour>
+bool FitExactly(size_t count, Colour colour, const std::vector<bool>& taken, const std::vector<int>& free_slots,
                 MsxPalette& palette) {
   std::vector<int> needed;
   std::vector<bool> seen(kGridColors, false);
-  const size_t n = static_cast<size_t>(image.width) * image.height;
   ColourMemo<int> grid_of;
-  for (size_t i = 0; i < n; ++i) {
-    const int grid = grid_of.Get(&image.rgb[3 * i], [](const uint8_t* p) { return GridIndex(NearestGridColor(p)); });
+  for (size_t i = 0; i < count; ++i) {
+    const int grid = grid_of.Get(colour(i), [](const uint8_t* p) { return GridIndex(NearestGridColor(p)); });
     if (seen[grid]) continue;
     seen[grid] = true;
     if (taken[grid]) continue;
@@ -386,14 +392,10 @@ int BestSingleLevelMove(const std::vector<Bin>& bins, const std::vector<int>& en
   std::vector<bool> now = taken;
   for (int g : entries) now[g] = true;
   const MsxColor c = GridColor(entries[e]);
-  double best_delta = -1e-9;
-  int best_g = -1;
-  const size_t n = bins.size();
-  std::vector<float> without_e(n);
-  for (size_t i = 0; i < n; ++i) without_e[i] = as.best[i] == static_cast<int>(e) ? as.d2[i] : as.d1[i];
-  const Bin* const bin = bins.data();
-  const float* const without = without_e.data();
-  const float* const d1 = as.d1.data();
+  // The free grid colours around the entry, in the order they are tried.
+  int candidates[26];
+  Lab candidate_lab[26];
+  int count = 0;
   for (int dr = -1; dr <= 1; ++dr) {
     for (int dg = -1; dg <= 1; ++dg) {
       for (int db = -1; db <= 1; ++db) {
@@ -401,17 +403,30 @@ int BestSingleLevelMove(const std::vector<Bin>& bins, const std::vector<int>& en
         if ((dr | dg | db) == 0 || r < 0 || r > 7 || g < 0 || g > 7 || b < 0 || b > 7) continue;
         const int cand = r * 64 + g * 8 + b;
         if (now[cand]) continue;
-        const Lab g_lab = grid[cand];
-        double delta = 0;
-        for (size_t i = 0; i < n; ++i) {
-          const float d = std::min(without[i], DistanceSquared(bin[i].lab, g_lab));
-          delta += bin[i].weight * (d - d1[i]);
-        }
-        if (delta < best_delta) {
-          best_delta = delta;
-          best_g = cand;
-        }
+        candidates[count] = cand;
+        candidate_lab[count++] = grid[cand];
       }
+    }
+  }
+  // The change of the error for each candidate, its bins summed in their
+  // order as for one candidate after another, but each bin read once.
+  double delta[26] = {};
+  for (size_t i = 0; i < bins.size(); ++i) {
+    const Lab lab = bins[i].lab;
+    const double weight = bins[i].weight;
+    const float without = as.best[i] == static_cast<int>(e) ? as.d2[i] : as.d1[i];
+    const float nearest = as.d1[i];
+    for (int k = 0; k < count; ++k) {
+      const float d = std::min(without, DistanceSquared(lab, candidate_lab[k]));
+      delta[k] += weight * (d - nearest);
+    }
+  }
+  double best_delta = -1e-9;
+  int best_g = -1;
+  for (int k = 0; k < count; ++k) {
+    if (delta[k] < best_delta) {
+      best_delta = delta[k];
+      best_g = candidates[k];
     }
   }
   return best_g;
@@ -436,9 +451,10 @@ void SingleLevelMoves(const std::vector<Bin>& bins, std::vector<int>& entries, s
   }
 }
 
-}  // namespace
-
-MsxPalette ChoosePalette(const RgbImage& image, const MsxPalette& start, const LockMask& locked, bool exact_fit) {
+// ChoosePalette of a picture given by `fit` (FitExactly over its pixels)
+// and `bins` (its bins).
+template <class Fit, class Bins>
+MsxPalette Choose(bool empty, const MsxPalette& start, const LockMask& locked, bool exact_fit, Fit fit, Bins make_bins) {
   MsxPalette palette = start;
   std::vector<int> free_slots;
   std::vector<bool> taken(kGridColors, false);
@@ -449,10 +465,10 @@ MsxPalette ChoosePalette(const RgbImage& image, const MsxPalette& start, const L
       free_slots.push_back(i);
     }
   }
-  if (free_slots.empty() || image.width <= 0 || image.height <= 0) return palette;
-  if (exact_fit && FitExactly(image, taken, free_slots, palette)) return palette;
+  if (free_slots.empty() || empty) return palette;
+  if (exact_fit && fit(taken, free_slots, palette)) return palette;
 
-  const std::vector<Bin> bins = MakeBins(image);
+  const std::vector<Bin> bins = make_bins();
   const int free_count = static_cast<int>(free_slots.size());
   std::vector<int> entries = SeedEntries(bins, start, locked, free_count, taken);
   const size_t first_free = entries.size() - free_count;
@@ -463,6 +479,53 @@ MsxPalette ChoosePalette(const RgbImage& image, const MsxPalette& start, const L
 
   for (size_t e = first_free; e < entries.size(); ++e) palette[free_slots[e - first_free]] = GridColor(entries[e]);
   return palette;
+}
+
+}  // namespace
+
+MsxPalette ChoosePalette(const RgbImage& image, const MsxPalette& start, const LockMask& locked, bool exact_fit) {
+  const size_t n = static_cast<size_t>(image.width) * image.height;
+  return Choose(
+      image.width <= 0 || image.height <= 0, start, locked, exact_fit,
+      [&](const std::vector<bool>& taken, const std::vector<int>& free_slots, MsxPalette& palette) {
+        return FitExactly(
+            n, [&](size_t i) { return &image.rgb[3 * i]; }, taken, free_slots, palette);
+      },
+      [&] { return MakeBins(image); });
+}
+
+MsxPalette ChoosePalette(const IndexedImage& image, const MsxPalette& start, const LockMask& locked) {
+  // Each value's colour (black past the table) and count, and the values in
+  // the order the pixels first show them: all that the choice sees of the
+  // pixels.
+  const std::array<std::array<uint8_t, 3>, 256> colours = IndexedColours(image);
+  std::array<uint32_t, 256> count{};
+  std::vector<uint8_t> order;
+  for (uint8_t v : image.index) {
+    if (count[v]++ == 0) order.push_back(v);
+  }
+  return Choose(
+      image.width <= 0 || image.height <= 0, start, locked, true,
+      [&](const std::vector<bool>& taken, const std::vector<int>& free_slots, MsxPalette& palette) {
+        return FitExactly(
+            order.size(), [&](size_t i) { return colours[order[i]].data(); }, taken, free_slots, palette);
+      },
+      [&] {
+        // The keys of the values, merged where two values share a colour.
+        std::vector<KeyCount> keys;
+        for (uint8_t v : order) keys.push_back(KeyCount{BinKey(colours[v].data()), count[v]});
+        std::sort(keys.begin(), keys.end(), [](const KeyCount& a, const KeyCount& b) { return a.key < b.key; });
+        size_t out = 0;
+        for (size_t i = 0; i < keys.size(); ++i) {
+          if (out > 0 && keys[out - 1].key == keys[i].key) {
+            keys[out - 1].count += keys[i].count;
+          } else {
+            keys[out++] = keys[i];
+          }
+        }
+        keys.resize(out);
+        return MakeBins(keys);
+      });
 }
 
 }  // namespace conv

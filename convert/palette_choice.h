@@ -24,6 +24,9 @@ using LockMask = std::array<bool, 16>;
 // dithering, which can use the entries between them).
 MsxPalette ChoosePalette(const RgbImage& image, const MsxPalette& start, const LockMask& locked,
                          bool exact_fit = true);
+// The same palette for an indexed picture as for its colours pixel by
+// pixel, from each value's count and the order the values first appear.
+MsxPalette ChoosePalette(const IndexedImage& image, const MsxPalette& start, const LockMask& locked);
 
 // The grid colour nearest `rgb` in OKLab.
 MsxColor NearestGridColor(const uint8_t rgb[3]);

@@ -37,6 +37,13 @@ struct IndexedImage {
   std::vector<std::array<uint8_t, 3>> colors;  // at most 256 entries
 };
 
+// The colour of every value of an indexed picture: black past its table.
+inline std::array<std::array<uint8_t, 3>, 256> IndexedColours(const IndexedImage& image) {
+  std::array<std::array<uint8_t, 3>, 256> table{};
+  for (size_t v = 0; v < image.colors.size() && v < 256; ++v) table[v] = image.colors[v];
+  return table;
+}
+
 inline constexpr int kMsxWidth = 256;
 
 // A screen-5 picture: colour number 0..15 for each of 256 x lines pixels.

@@ -115,7 +115,7 @@ bool TFilewindow::LoadPicture(const std::string& extension) {
     conv::IndexedImage& part = Fits(source.indexed) ? source.indexed : (cut = TopLeft(source.indexed));
     width = part.width;
     height = part.height;
-    if (!conv::KeepOwnColorsInPlace(part, bank, colors)) colors = conv::ChooseColors(conv::ExpandIndexed(part), bank);
+    if (!conv::KeepOwnColorsInPlace(part, bank, colors)) colors = conv::ChooseColors(part, bank);
   } else {
     conv::RgbImage cut;
     const conv::RgbImage& part = Fits(source.rgb) ? source.rgb : (cut = TopLeft(source.rgb));

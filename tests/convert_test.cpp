@@ -778,3 +778,36 @@ TEST(ConvertColourWork, TheHistogramAndTheMemoGiveThePlainAnswers) {
     ASSERT_EQ(memo.Get(rgb, f), f(rgb));
   }
 }
+
+TEST(ConvertColourWork, AnIndexedPictureGetsTheColoursOfItsPixels) {
+  // Pictures of 17 to 256 values, some past the colour table (black), some
+  // values sharing a colour, some colours on the grid, few enough grid
+  // colours for an exact fit or not; with banks of locked-free starts.
+  // Choosing from the values' counts must give what choosing from every
+  // pixel's colour gives: the same palette, the same numbers.
+  std::mt19937 rng(28);
+  for (int round = 0; round < 24; ++round) {
+    conv::IndexedImage image;
+    image.width = 1 + int(rng() % 256);
+    image.height = 1 + int(rng() % 64);
+    const int values = 17 + int(rng() % 240);
+    image.colors.resize(size_t(round % 4 == 0 ? values - 5 : values));
+    for (auto& c : image.colors) {
+      if (round % 3 == 0) c = {uint8_t(rng() % 8 * 36), uint8_t(rng() % 8 * 36), uint8_t(rng() % 8 * 36)};
+      else c = {uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
+    }
+    if (round % 2 == 1 && image.colors.size() > 3) image.colors[1] = image.colors[2];
+    for (int i = 0; i < image.width * image.height; ++i)
+      image.index.push_back(uint8_t(round % 5 == 0 ? (i / 13) % values : rng() % values));
+    conv::MsxPalette bank;
+    for (int i = 0; i < 16; ++i) bank[i] = conv::MsxColor{uint8_t(rng() % 8), uint8_t(rng() % 8), uint8_t(rng() % 8)};
+    const conv::MsxColors want = conv::ChooseColors(conv::ExpandIndexed(image), bank);
+    const conv::MsxColors got = conv::ChooseColors(image, bank);
+    for (int i = 0; i < 16; ++i) {
+      ASSERT_EQ(got.palette[i].r, want.palette[i].r) << "round " << round << " entry " << i;
+      ASSERT_EQ(got.palette[i].g, want.palette[i].g) << "round " << round << " entry " << i;
+      ASSERT_EQ(got.palette[i].b, want.palette[i].b) << "round " << round << " entry " << i;
+    }
+    ASSERT_TRUE(got.numbers == want.numbers) << "round " << round;
+  }
+}
