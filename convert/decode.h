@@ -24,7 +24,7 @@ struct SourcePicture {
   enum class Type { kRgb, kIndexed, kMsx } type = Type::kRgb;
   RgbImage rgb;
   IndexedImage indexed;
-  MsxPicture msx{212};
+  MsxPicture msx{0};  // no lines until a screen-5 picture fills it: the others never use its 54 KB
   bool msx_has_palette = false;  // false: the file held none (the MSX2 palette stands in)
 };
 
