@@ -118,19 +118,19 @@ bool PcxDecode(PcxReader& reader, int16_t column, int16_t line, int16_t end_line
   };
 
   while (y < end && y < last) {
-    // Single pixels of the line's drawn columns, as many as follow each
-    // other short of the buffer's last byte, found eight at a time and
-    // copied at once: most of a detailed picture.
-    if (pos + 1u < reader.BufferFill && buffer[pos] < 0xC0 && x >= 0 && x < width) {
-      const uint32_t room = static_cast<uint32_t>(width - x), left = reader.BufferFill - 1 - pos;
-      const uint32_t n = static_cast<uint32_t>(SinglePixelBytes(buffer + pos, room < left ? room : left));
-      CopyBytes(row + x, buffer + pos, n);
-      pos += n;
-      x += static_cast<int32_t>(n);
-      if (x >= line_bytes) {
-        next_line();
-        continue;
-      }
+    // Single pixels, as many as follow each other up to the line's end and
+    // short of the buffer's last byte, found eight at a time; those of the
+    // drawn columns copied at once. Most of a detailed picture.
+    if (pos + 1u < reader.BufferFill && buffer[pos] < 0xC0) {
+      const uint32_t room = x < line_bytes ? static_cast<uint32_t>(line_bytes - x) : 1u;
+      const uint32_t left = reader.BufferFill - 1 - pos;
+      const int32_t n = static_cast<int32_t>(SinglePixelBytes(buffer + pos, room < left ? room : left));
+      const int32_t from = x < 0 ? 0 : x, to = x + n < width ? x + n : width;
+      if (from < to) CopyBytes(row + from, buffer + pos + (from - x), static_cast<size_t>(to - from));
+      pos += static_cast<uint32_t>(n);
+      x += n;
+      if (x >= line_bytes) next_line();
+      continue;
     }
     uint8_t b;
     if (!next_byte(b)) break;
