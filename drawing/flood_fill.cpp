@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "display/blocks.h"
+#include "display/display_state.h"
+#include "display/vga_ports.h"
 #include "drawing/primitives.h"
+#include "platform/bus.h"
 
 namespace {
 
@@ -204,12 +207,35 @@ void PageFill::Run(uint8_t x, uint8_t y) {
 }
 
 void PageFill::Write() const {
-  // Many runs go back as the whole page, and the last run is written again
-  // for the registers it leaves: the pages are the same either way. That
-  // needs the last read to come after the last run, as it always does (a
-  // run's own look at the lines next to it reads after it).
-  if (span_count_ >= kRunsForWholePage && read_ && runs_before_read_ == span_count_) {
-    PutPage(page_);
+  // The runs may go back in any order and in other pieces, and the last run
+  // is written again for the registers it leaves: the pages are the same
+  // either way. That needs the last read to come after the last run, as it
+  // always does (a run's own look at the lines next to it reads after it).
+  if (span_count_ > 0 && read_ && runs_before_read_ == span_count_) {
+    if (span_count_ >= kRunsForWholePage) {
+      // Many runs go back as the whole page.
+      PutPage(page_);
+    } else {
+      // Runs of whole lines, as a fill of a large area has, go back as one
+      // write of all four planes for each stretch of them.
+      bool whole[256] = {};
+      for (size_t i = 0; i < span_count_; ++i) {
+        const Span& s = Spans[i];
+        if (s.left == 0 && s.right == 255)
+          whole[s.line] = true;
+        else
+          FillSpan(s.left, s.line, s.right, fill_);
+      }
+      MapMask(0x0F);
+      for (int line = 0; line < 256;) {
+        int end = line;
+        while (end < 256 && whole[end]) ++end;
+        if (end > line)
+          pc::FillWindow(static_cast<uint16_t>(Display().PageOffset + line * 64), fill_,
+                         static_cast<uint16_t>((end - line) * 64));
+        line = end + 1;
+      }
+    }
     const Span& s = Spans[span_count_ - 1];
     FillSpan(s.left, s.line, s.right, fill_);
     GetPixel(last_x_, last_line_);

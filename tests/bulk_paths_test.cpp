@@ -764,14 +764,21 @@ TEST_F(BulkPathsTest, FillsOfTheBenchmarkPicturesAndRandomPagesMatch) {
 TEST_F(BulkPathsTest, FillsOfWindingRegionsMatch) {
   // Regions of runs of every length found from runs above and below, that
   // reach past the run they were found from on either side or not at all:
-  // pages of random walls, dense and sparse, and of random one-pixel bars
-  // across and down, each filled from many places one after the other.
+  // pages of random walls, dense and sparse, of random one-pixel bars
+  // across and down, and of bands of whole lines between walls across with
+  // a gap, each filled from many places one after the other.
   std::mt19937 rng(2028);
-  for (int round = 0; round < 10; ++round) {
+  for (int round = 0; round < 12; ++round) {
     bench_pictures::Picture p(65536);
-    if (round % 2 == 0) {
-      const unsigned walls = 30 + 6 * unsigned(round);  // in a hundred: 30 .. 84
+    if (round % 3 == 0) {
+      const unsigned walls = 30 + 5 * unsigned(round);  // in a hundred: 30 .. 75
       for (uint8_t& v : p) v = rng() % 100 < walls ? 1 : 0;
+    } else if (round % 3 == 2) {
+      for (uint8_t& v : p) v = 0;
+      for (int y = int(rng() % 9); y < 256; y += 2 + int(rng() % 40)) {
+        const int gap = int(rng() % 256);
+        for (int x = 0; x < 256; ++x) p[y * 256 + x] = x == gap ? 0 : 1;
+      }
     } else {
       for (uint8_t& v : p) v = 0;
       for (int i = 0; i < 150; ++i) {
