@@ -473,10 +473,17 @@ void Vga::ReadWindowRun(uint16_t offset, uint8_t* dest, uint16_t count) {
 void Vga::WriteWindowRun(uint16_t offset, const uint8_t* src, uint16_t count) {
   const uint64_t first = window_base_ / 4 + offset;
   if (count > 0 && PlainWrites() && uint32_t{offset} + count <= 0x10000 && first + count <= PlaneBytes()) {
+    // A word per plane address: the enabled planes' bytes take the host
+    // byte, the others keep theirs. One pass for any map mask, which the
+    // compiler turns into vector code.
     uint8_t* to = &vram_[first * 4];
-    for (int p = 0; p < 4; ++p)
-      if (regs_.seq[seq::kMapMask] & (1 << p))
-        for (uint32_t i = 0; i < count; ++i) to[4 * i + p] = src[i];
+    const uint32_t m = PlaneMask(regs_.seq[seq::kMapMask] & 0x0F);
+    for (uint32_t i = 0; i < count; ++i) {
+      uint32_t b = src[i];
+      b |= b << 8;
+      b |= b << 16;
+      Store32(to + 4 * i, (Load32(to + 4 * i) & ~m) | (b & m));
+    }
     Changed();
     return;
   }
