@@ -25,11 +25,15 @@ inline void CopyBytes(uint8_t* to, const uint8_t* from, size_t n) {
 }
 
 inline void SetBytes(uint8_t* to, uint8_t value, size_t n) {
+  const uint64_t v = value * uint64_t{0x0101010101010101};
   if (n > 16) {
-    std::memset(to, value, n);
+    // A run's part of a line is at most 63 bytes: a few moves of 16, the
+    // last one overlapping, beat the string store a memset becomes.
+    const uint64_t block[2] = {v, v};
+    for (size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, block, 16);
+    std::memcpy(to + n - 16, block, 16);
     return;
   }
-  const uint64_t v = value * uint64_t{0x0101010101010101};
   if (n >= 8) {
     std::memcpy(to, &v, 8);
     std::memcpy(to + n - 8, &v, 8);
