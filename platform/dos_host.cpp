@@ -471,9 +471,29 @@ enum class Owner { Found, None, Unreadable };
 
 Owner FittingOwner(const std::string& host_dir, const std::string& dos_name, DosHost::Entry& out,
                    DosHost::Memory& memory) {
+  DosHost::Entry e;
+  // Names kept from a directory that has not changed since answer without
+  // opening it: a stat of the directory and one of each variant, the one in
+  // capitals first when it is there.
+  const auto known = memory.scans.find(host_dir);
+  struct stat st {};
+  if (known != memory.scans.end() && stat(host_dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+      SameState(known->second, st)) {
+    const auto& names = known->second.names;
+    for (auto it = std::lower_bound(names.begin(), names.end(), std::make_pair(dos_name, std::string()));
+         it != names.end() && it->first == dos_name; ++it) {
+      e = DosHost::Entry{};
+      e.host = it->second;
+      e.dos = dos_name;
+      if (Describe(AT_FDCWD, Join(host_dir, it->second), e)) {
+        out = std::move(e);
+        return Owner::Found;
+      }
+    }
+    return Owner::None;
+  }
   const int fd = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Owner::Unreadable;
-  DosHost::Entry e;
   e.host = dos_name;
   e.dos = dos_name;
   if (Describe(fd, dos_name, e)) {
@@ -481,7 +501,6 @@ Owner FittingOwner(const std::string& host_dir, const std::string& dos_name, Dos
     out = std::move(e);
     return Owner::Found;
   }
-  struct stat st {};
   if (fstat(fd, &st) != 0) {
     close(fd);
     return Owner::Unreadable;
