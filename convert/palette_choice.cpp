@@ -65,10 +65,12 @@ int NearestGridIndex(const Lab& lab, const std::vector<bool>* taken) {
   const Lab* grid = GridLab();
   int best = -1;
   float best_d = std::numeric_limits<float>::max();
+  // Whether a colour is taken matters only for one nearer than the best so
+  // far: the same answer as skipping the taken ones first, with far fewer
+  // looks at the bits.
   for (int g = 0; g < kGridColors; ++g) {
-    if (taken != nullptr && (*taken)[g]) continue;
     const float d = DistanceSquared(lab, grid[g]);
-    if (d < best_d) {
+    if (d < best_d && (taken == nullptr || !(*taken)[g])) {
       best_d = d;
       best = g;
     }
