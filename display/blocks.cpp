@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <new>
 #include <utility>
 
@@ -292,29 +291,39 @@ void PutRow(int16_t x1, int16_t y, int16_t x2, const uint8_t* pixels) {
   }
 }
 
+// GetPage and PutPage go through the page sixteen lines at a time, the four
+// planes of them through a buffer of 4 KB: no buffer of a whole page to take
+// from the heap and fault in again for every page.
+constexpr size_t PagePlaneBytes = 64 * 256;
+constexpr size_t PagePieceBytes = 64 * 16;  // of one plane
+
 void GetPage(uint8_t* pixels) {
-  constexpr size_t kPlaneBytes = 64 * 256;
-  const std::unique_ptr<uint8_t[]> planes(new uint8_t[4 * kPlaneBytes]);  // not cleared: all read into
-  for (uint8_t plane = 0; plane < 4; ++plane) {
-    ReadMap(plane);
-    pc::ReadWindowRun(Display().PageOffset, planes.get() + plane * kPlaneBytes, kPlaneBytes);
-  }
-  const uint8_t* p = planes.get();
-  for (size_t i = 0; i < kPlaneBytes; ++i) {
-    pixels[4 * i] = p[i];
-    pixels[4 * i + 1] = p[kPlaneBytes + i];
-    pixels[4 * i + 2] = p[2 * kPlaneBytes + i];
-    pixels[4 * i + 3] = p[3 * kPlaneBytes + i];
+  uint8_t planes[4 * PagePieceBytes];
+  for (size_t at = 0; at < PagePlaneBytes; at += PagePieceBytes) {
+    for (uint8_t plane = 0; plane < 4; ++plane) {
+      ReadMap(plane);
+      pc::ReadWindowRun(static_cast<uint16_t>(Display().PageOffset + at), planes + plane * PagePieceBytes,
+                        PagePieceBytes);
+    }
+    uint8_t* to = pixels + 4 * at;
+    for (size_t i = 0; i < PagePieceBytes; ++i) {
+      to[4 * i] = planes[i];
+      to[4 * i + 1] = planes[PagePieceBytes + i];
+      to[4 * i + 2] = planes[2 * PagePieceBytes + i];
+      to[4 * i + 3] = planes[3 * PagePieceBytes + i];
+    }
   }
 }
 
 void PutPage(const uint8_t* pixels) {
-  constexpr size_t kPlaneBytes = 64 * 256;
-  const std::unique_ptr<uint8_t[]> plane_bytes(new uint8_t[kPlaneBytes]);  // not cleared: all written
-  for (uint8_t plane = 0; plane < 4; ++plane) {
-    for (size_t i = 0; i < kPlaneBytes; ++i) plane_bytes[i] = pixels[4 * i + plane];
-    MapMask(static_cast<uint8_t>(1 << plane));
-    pc::WriteWindowRun(Display().PageOffset, plane_bytes.get(), kPlaneBytes);
+  uint8_t plane_bytes[PagePieceBytes];
+  for (size_t at = 0; at < PagePlaneBytes; at += PagePieceBytes) {
+    const uint8_t* from = pixels + 4 * at;
+    for (uint8_t plane = 0; plane < 4; ++plane) {
+      for (size_t i = 0; i < PagePieceBytes; ++i) plane_bytes[i] = from[4 * i + plane];
+      MapMask(static_cast<uint8_t>(1 << plane));
+      pc::WriteWindowRun(static_cast<uint16_t>(Display().PageOffset + at), plane_bytes, PagePieceBytes);
+    }
   }
 }
 
