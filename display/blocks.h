@@ -55,11 +55,11 @@ void PutPixel(int16_t x, int16_t y, uint8_t colour);
 // PutPixel leaves it. Columns x1..x2 - 1 lie within 0..255.
 void PutRow(int16_t x1, int16_t y, int16_t x2, const uint8_t* pixels);
 // The 256 x 256 pixels of the work page, line by line, as GetPixel reads
-// them, one plane at a time (the read map and the latches are left as the
-// last read of plane 3 leaves them).
+// them, a plane at a time for a stretch of lines (the read map and the
+// latches are left as the last read of plane 3 leaves them).
 void GetPage(uint8_t* pixels);
-// The other way round: the 256 x 256 pixels onto the work page, one plane at
-// a time (the map mask is left at plane 3).
+// The other way round: the 256 x 256 pixels onto the work page, a plane at
+// a time for a stretch of lines (the map mask is left at plane 3).
 void PutPage(const uint8_t* pixels);
 void XorPixel(int16_t x, int16_t y, uint8_t colour);
 void AndPixel(int16_t x, int16_t y, uint8_t colour);
