@@ -5,9 +5,9 @@
 #include "display/blocks.h"
 #include "display/display_state.h"
 #include "display/pages.h"
+#include "display/palette.h"
 #include "display/plane_lines.h"
 #include "formats/byte_runs.h"
-#include "display/palette.h"
 
 namespace dos = pc::dos;
 
