@@ -15,12 +15,13 @@ constexpr size_t JoinGap = 2;
 // XOR bytes alike from which a run stores one byte and a count.
 constexpr size_t RepeatMin = 8;
 
-void PutVarint(std::vector<uint8_t>& out, uint64_t v) {
+uint8_t* PutVarint(uint8_t* out, uint64_t v) {
   while (v >= 0x80) {
-    out.push_back(static_cast<uint8_t>(v | 0x80));
+    *out++ = static_cast<uint8_t>(v | 0x80);
     v >>= 7;
   }
-  out.push_back(static_cast<uint8_t>(v));
+  *out++ = static_cast<uint8_t>(v);
+  return out;
 }
 
 bool GetVarint(const std::vector<uint8_t>& in, size_t& pos, uint64_t& v) {
@@ -61,10 +62,13 @@ size_t FirstByte(uint64_t mask) {
     return static_cast<size_t>(std::countl_zero(mask)) / 8;
 }
 
-// Cuts the changed runs of an XOR image into literal and repeated pieces.
+// Cuts the changed runs of an XOR image into literal and repeated pieces,
+// written from out on (room for PackedBound bytes).
 class Packer {
  public:
-  Packer(const uint8_t* xors, std::vector<uint8_t>& out) : x_(xors), out_(out) {}
+  Packer(const uint8_t* xors, uint8_t* out) : x_(xors), start_(out), out_(out) {}
+
+  size_t Size() const { return static_cast<size_t>(out_ - start_); }
 
   // The changed run first..last (inclusive): its stretches of RepeatMin or
   // more equal XOR bytes are stored repeated, the rest literal. Such a
@@ -92,7 +96,7 @@ class Packer {
       if (to - from + 1 >= RepeatMin) {
         Literal(literal, from);
         Piece(from, to - from + 1, true);
-        out_.push_back(x);
+        *out_++ = x;
         literal = to + 1;
       }
       block = (to + 4) & ~size_t{3};
@@ -110,17 +114,19 @@ class Packer {
   void Literal(size_t from, size_t to) {
     if (to <= from) return;
     Piece(from, to - from, false);
-    out_.insert(out_.end(), x_ + from, x_ + to);
+    std::memcpy(out_, x_ + from, to - from);
+    out_ += to - from;
   }
 
   void Piece(size_t offset, size_t length, bool repeated) {
-    PutVarint(out_, offset - end_);
-    PutVarint(out_, static_cast<uint64_t>(length) * 2 + (repeated ? 1 : 0));
+    out_ = PutVarint(out_, offset - end_);
+    out_ = PutVarint(out_, static_cast<uint64_t>(length) * 2 + (repeated ? 1 : 0));
     end_ = offset + length;
   }
 
   const uint8_t* x_;
-  std::vector<uint8_t>& out_;
+  uint8_t* start_;
+  uint8_t* out_;
   size_t end_ = 0;
 };
 
@@ -194,28 +200,50 @@ bool Walk(const std::vector<uint8_t>& packed, uint8_t* image, size_t size, bool 
   return true;
 }
 
-}  // namespace
+// The most a difference of size bytes can pack to. A run of changed bytes
+// and the more than JoinGap unchanged ones after it take four bytes or
+// more, so there are at most size / 4 + 1 runs; a run has one literal piece
+// more than it has repeated ones, and a repeated piece covers RepeatMin
+// bytes or more. Each piece has two varints of values below 2 size + 2, and
+// the bytes stored are at most the image's.
+size_t PackedBound(size_t size) {
+  static_assert(JoinGap == 2 && RepeatMin == 8);
+  size_t varint = 1;
+  for (uint64_t v = 2 * static_cast<uint64_t>(size) + 1; v >= 0x80; v >>= 7) ++varint;
+  const size_t pieces = size / 4 + 1 + 2 * (size / 8 + 1);
+  return size + 2 * varint * pieces;
+}
 
-std::vector<uint8_t> PackDifference(const uint8_t* before, const uint8_t* after, size_t size) {
-  // Not cleared: every byte is written below.
-  const std::unique_ptr<uint8_t[]> xors(new uint8_t[size + XorPadding]);
+// Packs the difference into the scratch memory and returns its bytes.
+std::vector<uint8_t> Pack(const uint8_t* before, const uint8_t* after, size_t size, std::vector<uint8_t>& scratch) {
+  // Grown once and kept: the XOR image (every byte written below) and room
+  // for the packed bytes behind it.
+  const size_t needed = size + XorPadding + PackedBound(size);
+  if (scratch.size() < needed) scratch.resize(needed);
+  uint8_t* xors = scratch.data();
   size_t i = 0;
   for (; i + 8 <= size; i += 8) {
     const uint64_t w = Load(before + i) ^ Load(after + i);
-    std::memcpy(xors.get() + i, &w, 8);
+    std::memcpy(xors + i, &w, 8);
   }
   for (; i < size; ++i) xors[i] = static_cast<uint8_t>(before[i] ^ after[i]);
-  std::memset(xors.get() + size, 0, XorPadding);
-  std::vector<uint8_t> out;
-  Packer packer(xors.get(), out);
-  size_t first = FirstChanged(xors.get(), 0, size);
+  std::memset(xors + size, 0, XorPadding);
+  uint8_t* const out = xors + size + XorPadding;
+  Packer packer(xors, out);
+  size_t first = FirstChanged(xors, 0, size);
   while (first < size) {
-    const size_t last = RunLast(xors.get(), first);
+    const size_t last = RunLast(xors, first);
     packer.Run(first, last);
-    first = FirstChanged(xors.get(), last + 1, size);
+    first = FirstChanged(xors, last + 1, size);
   }
-  out.shrink_to_fit();
-  return out;
+  return std::vector<uint8_t>(out, out + packer.Size());
+}
+
+}  // namespace
+
+std::vector<uint8_t> PackDifference(const uint8_t* before, const uint8_t* after, size_t size) {
+  std::vector<uint8_t> scratch;
+  return Pack(before, after, size, scratch);
 }
 
 bool ApplyDifference(const std::vector<uint8_t>& packed, uint8_t* image, size_t size,
@@ -230,7 +258,7 @@ PictureHistory::PictureHistory(int slots, size_t memory_limit)
 
 bool PictureHistory::Record(int slot, const uint8_t* before, const uint8_t* after, size_t size) {
   if (!Valid(slot)) return false;
-  std::vector<uint8_t> packed = PackDifference(before, after, size);
+  std::vector<uint8_t> packed = Pack(before, after, size, scratch_);
   if (packed.empty()) return false;
   Line& line = lines_[static_cast<size_t>(slot)];
   DropRedo(line);

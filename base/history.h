@@ -64,6 +64,7 @@ class PictureHistory {
   size_t limit_;
   size_t used_ = 0;
   uint64_t serial_ = 0;
+  std::vector<uint8_t> scratch_;  // the XOR image and the packed bytes of Record
 };
 
 // The packed form of one step, open for the tests and the benchmark: runs of

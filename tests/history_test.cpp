@@ -47,6 +47,15 @@ const std::vector<Change>& Changes() {
        [](Image& im) {
          for (size_t i = 0; i < kSize; ++i) im[i] = static_cast<uint8_t>(i * 13 + 1);
        }},
+      // The most pieces a change can have, for the room the packing takes.
+      {"one byte in every four",
+       [](Image& im) {
+         for (size_t i = 0; i < kSize; i += 4) im[i] ^= 0x11;
+       }},
+      {"repeats of eight between single literal bytes",
+       [](Image& im) {
+         for (size_t i = 0; i < kSize; ++i) im[i] ^= static_cast<uint8_t>(i % 9 == 8 ? 1 + i % 7 * 16 : 0x77);
+       }},
       {"a repeat inside a literal run",
        [](Image& im) {
          for (size_t i = 200; i < 260; ++i) im[i] ^= static_cast<uint8_t>(i < 220 || i >= 240 ? i : 9);
