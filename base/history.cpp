@@ -6,6 +6,9 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -14,6 +17,15 @@ namespace {
 constexpr size_t JoinGap = 2;
 // XOR bytes alike from which a run stores one byte and a count.
 constexpr size_t RepeatMin = 8;
+// The image is also seen in blocks of this many bytes (a line of a plane of
+// the picture). A block whose changed bytes all have one XOR value and that
+// begins this many runs or more is stored as that value and a bit for each
+// of its bytes: scattered pixels of one fill cost a few bytes a block
+// instead of a piece for every few of them.
+constexpr size_t MaskBlock = 64;
+constexpr int MaskMinRuns = 4;
+// The kinds of piece, in the low two bits of a piece's length varint.
+enum PieceKind : uint64_t { kLiteral = 0, kRepeated = 1, kMasked = 2 };
 
 uint8_t* PutVarint(uint8_t* out, uint64_t v) {
   while (v >= 0x80) {
@@ -62,6 +74,70 @@ size_t FirstByte(uint64_t mask) {
     return static_cast<size_t>(std::countl_zero(mask)) / 8;
 }
 
+// One bit for each byte of w in memory order, from the 0x80 bits of its
+// bytes (every other bit 0).
+#if !defined(__SSE2__)
+uint64_t ByteBits(uint64_t high) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // The eight bits meet in the top byte without a carry.
+    return ((high >> 7) * 0x0102040810204080ull) >> 56;
+  } else {
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= ((high >> (63 - 8 * i)) & 1) << i;
+    return bits;
+  }
+}
+#endif
+
+// 0xFF in the bytes of a word, in memory order, whose bits are set in bits.
+uint64_t Spread(uint8_t bits) {
+  uint64_t w = 0;
+  for (int i = 0; i < 8; ++i) {
+    const uint64_t byte = (bits >> i) & 1 ? 0xFF : 0;
+    w |= std::endian::native == std::endian::little ? byte << (8 * i) : byte << (56 - 8 * i);
+  }
+  return w;
+}
+
+// XORs a block of before and after into x and gives the bits of its changed
+// bytes (bit i for byte i).
+uint64_t XorBlock(const uint8_t* before, const uint8_t* after, uint8_t* x) {
+  static_assert(MaskBlock == 64);
+  uint64_t same = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (int k = 0; k < 4; ++k) {
+    const __m128i w = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(before + 16 * k)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(after + 16 * k)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(x + 16 * k), w);
+    same |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, zero)))) << (16 * k);
+  }
+#else
+  for (int k = 0; k < 8; ++k) {
+    const uint64_t w = Load(before + 8 * k) ^ Load(after + 8 * k);
+    std::memcpy(x + 8 * k, &w, 8);
+    same |= ByteBits(ZeroBytes(w)) << (8 * k);
+  }
+#endif
+  return ~same;
+}
+
+// Whether the XOR block at x, whose changed bytes have the bits of changed,
+// is stored masked; its XOR value when it is.
+bool MaskedBlock(const uint8_t* x, uint64_t changed, uint8_t& value) {
+  // Most blocks are all unchanged or all changed.
+  if (changed == 0 || changed == ~uint64_t{0}) return false;
+  if (std::popcount(changed & ~(changed << 1)) < MaskMinRuns) return false;
+  constexpr uint64_t kHigh = 0x8080808080808080;
+  value = x[std::countr_zero(changed)];
+  const uint64_t alike = 0x0101010101010101ull * value;
+  for (size_t k = 0; k < MaskBlock / 8; ++k) {
+    const uint64_t w = Load(x + 8 * k);
+    if ((ZeroBytes(w) | ZeroBytes(w ^ alike)) != kHigh) return false;
+  }
+  return true;
+}
+
 // Cuts the changed runs of an XOR image into literal and repeated pieces,
 // written from out on (room for PackedBound bytes).
 class Packer {
@@ -95,7 +171,7 @@ class Packer {
       while (to < last && x_[to + 1] == x) ++to;
       if (to - from + 1 >= RepeatMin) {
         Literal(literal, from);
-        Piece(from, to - from + 1, true);
+        Piece(from, to - from + 1, kRepeated);
         *out_++ = x;
         literal = to + 1;
       }
@@ -113,14 +189,25 @@ class Packer {
 
   void Literal(size_t from, size_t to) {
     if (to <= from) return;
-    Piece(from, to - from, false);
+    Piece(from, to - from, kLiteral);
     std::memcpy(out_, x_ + from, to - from);
     out_ += to - from;
   }
 
-  void Piece(size_t offset, size_t length, bool repeated) {
+ public:
+  // The block at offset as its one XOR value and the bits of its changed
+  // bytes (bit i of mask for byte i).
+  void Masked(size_t offset, uint8_t value, uint64_t mask) {
+    static_assert(MaskBlock == 64);
+    Piece(offset, MaskBlock, kMasked);
+    *out_++ = value;
+    for (int i = 0; i < 8; ++i) *out_++ = static_cast<uint8_t>(mask >> (8 * i));
+  }
+
+ private:
+  void Piece(size_t offset, size_t length, PieceKind kind) {
     out_ = PutVarint(out_, offset - end_);
-    out_ = PutVarint(out_, static_cast<uint64_t>(length) * 2 + (repeated ? 1 : 0));
+    out_ = PutVarint(out_, static_cast<uint64_t>(length) * 4 + kind);
     end_ = offset + length;
   }
 
@@ -171,19 +258,33 @@ bool Walk(const std::vector<uint8_t>& packed, uint8_t* image, size_t size, bool 
   while (pos < packed.size()) {
     uint64_t gap = 0, header = 0;
     if (!GetVarint(packed, pos, gap) || !GetVarint(packed, pos, header)) return false;
-    const uint64_t length = header >> 1;
-    const bool repeated = (header & 1) != 0;
+    const uint64_t length = header >> 2;
+    const uint64_t kind = header & 3;
+    if (kind > kMasked) return false;
     if (gap > size || offset > size - gap) return false;
     offset += gap;
     if (length == 0 || length > size - offset) return false;
-    const uint64_t data = repeated ? 1 : length;
+    const uint64_t data = kind == kRepeated ? 1 : kind == kMasked ? 1 + (length + 7) / 8 : length;
     if (data > packed.size() - pos) return false;
     if (apply) {
       uint8_t* to = image + offset;
       const uint8_t* from = packed.data() + pos;
-      if (repeated) {
+      if (kind == kRepeated) {
         const uint8_t x = *from;
         for (uint64_t i = 0; i < length; ++i) to[i] ^= x;
+      } else if (kind == kMasked) {
+        // Eight bytes a step: each byte of bits spread into a word with
+        // the value in the bytes it marks.
+        const uint64_t all = 0x0101010101010101ull * from[0];
+        uint64_t i = 0;
+        for (; i + 8 <= length; i += 8) {
+          uint64_t w;
+          std::memcpy(&w, to + i, 8);
+          w ^= Spread(from[1 + i / 8]) & all;
+          std::memcpy(to + i, &w, 8);
+        }
+        for (; i < length; ++i)
+          if ((from[1 + i / 8] >> (i % 8)) & 1) to[i] ^= from[0];
       } else {
         for (uint64_t i = 0; i < length; ++i) to[i] ^= from[i];
       }
@@ -211,17 +312,24 @@ size_t PackedBound(size_t size) {
   size_t varint = 1;
   for (uint64_t v = 2 * static_cast<uint64_t>(size) + 1; v >= 0x80; v >>= 7) ++varint;
   const size_t pieces = size / 4 + 1 + 2 * (size / 8 + 1);
-  return size + 2 * varint * pieces;
+  const size_t masked = size / MaskBlock;
+  return size + 2 * varint * (pieces + masked) + 9 * masked;
 }
 
 // Packs the difference into the scratch memory and returns its bytes.
 std::vector<uint8_t> Pack(const uint8_t* before, const uint8_t* after, size_t size, std::vector<uint8_t>& scratch) {
   // Grown once and kept: the XOR image (every byte written below) and room
   // for the packed bytes behind it.
-  const size_t needed = size + XorPadding + PackedBound(size);
+  const size_t needed = size + XorPadding + PackedBound(size) + size / MaskBlock * 8;
   if (scratch.size() < needed) scratch.resize(needed);
   uint8_t* xors = scratch.data();
+  uint8_t* const masks = xors + size + XorPadding + PackedBound(size);
+  // The XOR image, and for every block the bits of its changed bytes.
   size_t i = 0;
+  for (size_t block = 0; block + MaskBlock <= size; block += MaskBlock, i += MaskBlock) {
+    const uint64_t changed = XorBlock(before + i, after + i, xors + i);
+    std::memcpy(masks + block / MaskBlock * 8, &changed, 8);
+  }
   for (; i + 8 <= size; i += 8) {
     const uint64_t w = Load(before + i) ^ Load(after + i);
     std::memcpy(xors + i, &w, 8);
@@ -230,12 +338,30 @@ std::vector<uint8_t> Pack(const uint8_t* before, const uint8_t* after, size_t si
   std::memset(xors + size, 0, XorPadding);
   uint8_t* const out = xors + size + XorPadding;
   Packer packer(xors, out);
-  size_t first = FirstChanged(xors, 0, size);
-  while (first < size) {
-    const size_t last = RunLast(xors, first);
-    packer.Run(first, last);
-    first = FirstChanged(xors, last + 1, size);
+  // The runs of a stretch between masked blocks end at its end.
+  auto stretch = [&](size_t from, size_t end) {
+    size_t first = FirstChanged(xors, from, end);
+    while (first < end) {
+      size_t last = RunLast(xors, first);
+      if (last >= end) {
+        last = end - 1;
+        while (xors[last] == 0) --last;
+      }
+      packer.Run(first, last);
+      first = FirstChanged(xors, last + 1, end);
+    }
+  };
+  size_t from = 0;
+  for (size_t block = 0; block + MaskBlock <= size; block += MaskBlock) {
+    uint8_t value = 0;
+    uint64_t mask = 0;
+    std::memcpy(&mask, masks + block / MaskBlock * 8, 8);
+    if (!MaskedBlock(xors + block, mask, value)) continue;
+    stretch(from, block);
+    packer.Masked(block, value, mask);
+    from = block + MaskBlock;
   }
+  stretch(from, size);
   return std::vector<uint8_t>(out, out + packer.Size());
 }
 

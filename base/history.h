@@ -67,9 +67,11 @@ class PictureHistory {
   std::vector<uint8_t> scratch_;  // the XOR image and the packed bytes of Record
 };
 
-// The packed form of one step, open for the tests and the benchmark: runs of
-// [gap to the run, varint][length x 2 + repeated, varint][the XOR bytes, or
-// one byte repeated length times].
+// The packed form of one step, open for the tests and the benchmark: pieces
+// of [gap to the piece, varint][length x 4 + kind, varint] and then, by
+// kind, 0: the XOR bytes; 1: one XOR byte for all length bytes; 2: one XOR
+// byte and (length + 7) / 8 bytes of bits, bit i (of byte i / 8, from its
+// lowest bit) set for the bytes it changes.
 std::vector<uint8_t> PackDifference(const uint8_t* before, const uint8_t* after, size_t size);
 // XORs a packed difference into image; false (image partly changed up to
 // the fault) if the packed bytes run past image or past their own end.

@@ -56,6 +56,10 @@ const std::vector<Change>& Changes() {
        [](Image& im) {
          for (size_t i = 0; i < kSize; ++i) im[i] ^= static_cast<uint8_t>(i % 9 == 8 ? 1 + i % 7 * 16 : 0x77);
        }},
+      {"pixels of one fill in every other byte, some gaps wider",
+       [](Image& im) {
+         for (size_t i = 3; i < kSize; i += 2 + i % 5 / 4) im[i] ^= 0x0C;
+       }},
       {"a repeat inside a literal run",
        [](Image& im) {
          for (size_t i = 200; i < 260; ++i) im[i] ^= static_cast<uint8_t>(i < 220 || i >= 240 ? i : 9);
@@ -100,10 +104,18 @@ TEST(HistoryPacking, AreasOfOneChangeAreStoredSmall) {
   for (size_t i = 0; i < kSize; ++i) after[i] ^= 0x11;  // a fill of the whole page from one colour
   EXPECT_LT(PackDifference(before.data(), after.data(), kSize).size(), 64u);
   EXPECT_TRUE(PackDifference(before.data(), before.data(), kSize).empty());
+  // A fill of scattered pixels (a winding region): every other byte of a
+  // plane, one XOR value, costs a few bytes for each line of a plane.
+  Image scattered = before;
+  for (size_t i = 0; i < kSize; i += 2) scattered[i] ^= 0x11;
+  EXPECT_LE(PackDifference(before.data(), scattered.data(), kSize).size(), kSize / 64 * 12);
 }
 
-// The packing as first written, a byte at a time: the packed bytes of the
-// program's word-at-a-time scans must be the same.
+// The packing written plainly, a byte at a time: the packed bytes of the
+// program's word-at-a-time scans must be the same. Blocks of 64 bytes whose
+// changed bytes share one XOR value and begin four runs or more go as a
+// masked piece; the runs of the stretches between them, changed bytes
+// joined across up to two unchanged ones, as literal and repeated pieces.
 std::vector<uint8_t> PlainPack(const uint8_t* before, const uint8_t* after, size_t size) {
   std::vector<uint8_t> out;
   size_t end = 0;
@@ -112,40 +124,67 @@ std::vector<uint8_t> PlainPack(const uint8_t* before, const uint8_t* after, size
     out.push_back(static_cast<uint8_t>(v));
   };
   auto x = [&](size_t i) { return static_cast<uint8_t>(before[i] ^ after[i]); };
-  auto piece = [&](size_t offset, size_t length, bool repeated) {
+  auto piece = [&](size_t offset, size_t length, int kind) {
     varint(offset - end);
-    varint(length * 2 + (repeated ? 1 : 0));
+    varint(length * 4 + kind);
     end = offset + length;
   };
   auto literal = [&](size_t from, size_t to) {
     if (to <= from) return;
-    piece(from, to - from, false);
+    piece(from, to - from, 0);
     for (size_t i = from; i < to; ++i) out.push_back(x(i));
   };
-  size_t i = 0;
-  while (i < size) {
-    if (before[i] == after[i]) {
-      ++i;
-      continue;
-    }
-    size_t last = i;
-    for (size_t j = i + 1; j < size && j - last <= 3; ++j)
-      if (before[j] != after[j]) last = j;
-    size_t lit = i, k = i;
-    while (k <= last) {
-      size_t r = k;
-      while (r + 1 <= last && x(r + 1) == x(k)) ++r;
-      if (r - k + 1 >= 8) {
-        literal(lit, k);
-        piece(k, r - k + 1, true);
-        out.push_back(x(k));
-        lit = r + 1;
+  auto stretch = [&](size_t i, size_t stop) {
+    while (i < stop) {
+      if (before[i] == after[i]) {
+        ++i;
+        continue;
       }
-      k = r + 1;
+      size_t last = i;
+      for (size_t j = i + 1; j < stop && j - last <= 3; ++j)
+        if (before[j] != after[j]) last = j;
+      size_t lit = i, k = i;
+      while (k <= last) {
+        size_t r = k;
+        while (r + 1 <= last && x(r + 1) == x(k)) ++r;
+        if (r - k + 1 >= 8) {
+          literal(lit, k);
+          piece(k, r - k + 1, 1);
+          out.push_back(x(k));
+          lit = r + 1;
+        }
+        k = r + 1;
+      }
+      literal(lit, last + 1);
+      i = last + 1;
     }
-    literal(lit, last + 1);
-    i = last + 1;
+  };
+  auto masked = [&](size_t block) {
+    int value = -1, runs = 0;
+    for (size_t i = block; i < block + 64; ++i) {
+      if (x(i) == 0) continue;
+      if (value >= 0 && x(i) != value) return false;
+      value = x(i);
+      if (i == block || x(i - 1) == 0) ++runs;
+    }
+    return runs >= 4;
+  };
+  size_t from = 0;
+  for (size_t block = 0; block + 64 <= size; block += 64) {
+    if (!masked(block)) continue;
+    stretch(from, block);
+    piece(block, 64, 2);
+    uint8_t value = 0;
+    for (size_t i = block; i < block + 64; ++i) value = x(i) ? x(i) : value;
+    out.push_back(value);
+    for (size_t b = 0; b < 8; ++b) {
+      uint8_t bits = 0;
+      for (size_t i = 0; i < 8; ++i) bits = static_cast<uint8_t>(bits | (x(block + 8 * b + i) != 0) << i);
+      out.push_back(bits);
+    }
+    from = block + 64;
   }
+  stretch(from, size);
   return out;
 }
 
