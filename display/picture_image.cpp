@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "display/display_state.h"
 #include "display/pages.h"
 #include "display/palette.h"
 #include "display/vga_ports.h"
@@ -28,6 +29,21 @@ void ReadPictureImage(uint8_t* image) {
   ReadDacBlock(dac);
   for (size_t i = 0; i < PictureDacBytes; ++i) image[PicturePixelBytes + i] = dac[i];
 }
+
+void PutBlockIntoPictureImage(uint8_t* image, int16_t x, int16_t y, const ImageBlock* block) {
+  if (!block) return;
+  const uint8_t* p = block->Pixels();
+  const int32_t first_column = std::max(0, -x), end_column = std::min<int32_t>(block->Width, 256 - x);
+  const int32_t first_line = std::max(0, -y), end_line = std::min<int32_t>(block->Height, 256 - y);
+  for (int32_t c = first_column; c < end_column; ++c) {
+    const int32_t px = x + c;
+    uint8_t* column = image + (px & 3) * PicturePlaneBytes + px / 4;
+    const uint8_t* from = p + c * block->Height;
+    for (int32_t r = first_line; r < end_line; ++r) column[(y + r) * 64] = from[r];
+  }
+}
+
+bool PictureIsWorkPage() { return Display().WorkPage == PicturePage; }
 
 void WritePictureImage(const uint8_t* image, const std::vector<ImageSpan>& spans) {
   SelectPage(PicturePage);

@@ -35,12 +35,32 @@ class PictureBare {
   bool cursor_, colours_, coordinates_;
 };
 
+// The picture as it lies under the cursor and the windows, read without
+// taking them off the screen: what each would put back goes into the image
+// instead, in the order they go off (the cursor, which may lie over the
+// windows, first). Where they would be put back on another page than the
+// picture's they are taken off and put back as for a step.
+void ReadBarePicture(uint8_t* image) {
+  if (!PictureIsWorkPage()) {
+    PictureBare bare;
+    ReadPictureImage(image);
+    return;
+  }
+  ReadPictureImage(image);
+  const TCursor& mouse = Panels().Mouse;
+  if (mouse.Visible) PutBlockIntoPictureImage(image, mouse.UnderX, mouse.UnderY, mouse.Under.Pointer);
+  const TCoordWindow& coordinates = Panels().CoordWindow;
+  if (coordinates.Shown) PutBlockIntoPictureImage(image, coordinates.X, coordinates.Y, coordinates.CoordUnder.Pointer);
+  const TColorWindow& colours = Panels().ColorWindow;
+  if (colours.Shown) {
+    PutBlockIntoPictureImage(image, colours.PanelX, colours.PanelY, colours.PanelUnder.Pointer);
+    PutBlockIntoPictureImage(image, colours.BankX, colours.BankY, colours.BankUnder.Pointer);
+  }
+}
+
 }  // namespace
 
-void TPictureUndo::Init() {
-  PictureBare bare;
-  TakeCopy();
-}
+void TPictureUndo::Init() { TakeCopy(); }
 
 void TPictureUndo::Reset() {
   History.Clear();
@@ -51,31 +71,28 @@ void TPictureUndo::Reset() {
 
 void TPictureUndo::TakeCopy() {
   copy_.resize(PictureImageBytes);
-  ReadPictureImage(copy_.data());
+  ReadBarePicture(copy_.data());
   copy_slot_ = Display().PictureSlot;
 }
 
-void TPictureUndo::RecordHidden() {
+void TPictureUndo::RecordChange() {
   if (copy_.size() != PictureImageBytes || copy_slot_ != Display().PictureSlot) {
     TakeCopy();
     return;
   }
   now_.resize(PictureImageBytes);
-  ReadPictureImage(now_.data());
+  ReadBarePicture(now_.data());
   if (History.Record(copy_slot_, copy_.data(), now_.data(), PictureImageBytes)) {
     copy_.swap(now_);
     if (Panels().PictureChangeHook) Panels().PictureChangeHook(copy_slot_, copy_);
   }
 }
 
-void TPictureUndo::Record() {
-  PictureBare bare;
-  RecordHidden();
-}
+void TPictureUndo::Record() { RecordChange(); }
 
 bool TPictureUndo::Step(bool forward) {
   PictureBare bare;
-  RecordHidden();
+  RecordChange();
   spans_.clear();
   const bool done = forward ? History.Redo(copy_slot_, copy_.data(), copy_.size(), &spans_)
                             : History.Undo(copy_slot_, copy_.data(), copy_.size(), &spans_);

@@ -2,8 +2,10 @@
 // change to the picture to Record after a pass in which something ran (a
 // tool, a panel, a key command); Record compares page 2 and the DAC with the
 // copy kept since the last step and stores what differs as one step of the
-// shown slot's history. Undo and Redo draw the way the other panels do:
-// cursor and windows off the picture while it changes, back on after.
+// shown slot's history. The picture is read as it lies under the cursor and
+// the windows, from what they keep of it, without taking them off the
+// screen. Undo and Redo draw the way the other panels do: cursor and
+// windows off the picture while it changes, back on after.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -33,7 +35,7 @@ class TPictureUndo {
 
  private:
   void TakeCopy();
-  void RecordHidden();
+  void RecordChange();
   bool Step(bool forward);
 
   std::vector<uint8_t> copy_;

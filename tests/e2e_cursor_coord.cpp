@@ -159,6 +159,11 @@ TEST_F(CoordWindowArtTest, TheHistoryTakesThePictureFromUnderThePanelsAndLeavesT
       for (int x = 0; x < 256; ++x)
         ASSERT_EQ(copy[(x & 3) * 0x4000 + y * 64 + x / 4], picture_[y * 256 + x]) << x << "," << y;
     EXPECT_TRUE(std::equal(screen.begin(), screen.end(), machine_->vga.MemoryData()));
+    // Recording with all of it still shown finds no change: the picture
+    // under it is read the same way.
+    Panels().PictureUndo.Record();
+    EXPECT_EQ(Panels().PictureUndo.History.UndoCount(Panels().PictureUndo.CopySlot()), 0u);
+    EXPECT_TRUE(std::equal(screen.begin(), screen.end(), machine_->vga.MemoryData()));
     Panels().Mouse.Show(false);
     Panels().CoordWindow.Hide();
     Panels().ColorWindow.Hide();
