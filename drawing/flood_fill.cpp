@@ -1,9 +1,11 @@
 #include "drawing/flood_fill.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstring>
-#include <memory>
-#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "display/blocks.h"
 #include "display/display_state.h"
@@ -13,33 +15,274 @@
 
 namespace {
 
-// One run being examined: its columns, its line, and how far the look at
-// the lines above (first) and below (then) has got. The depth-first order of
-// a recursive span fill is kept exactly, only the pending runs live here
-// instead of on the call stack.
-struct PendingRun {
-  uint8_t left, right, line;
-  bool below;       // the line above is done, the line below is being looked at
-  uint16_t column;  // next column to look at, up to right + 1
-  // The columns of the run this one was found from (none for the first):
-  // filled already, so the look along that run's line starts after them
-  // when it would start among them.
-  uint8_t from_left, from_right;
-};
-
-// Every frame holds a run that is already filled. Runs of one line are
-// separated by at least one pixel that was never of the target colour (a
-// run always takes all target pixels next to it), so a line has at most 128
-// of them and the page 128 x 256 = 32768: the deepest winding region cannot
-// chain more frames than that.
+// Runs of one line are separated by at least one pixel that was never of
+// the target colour (a run always takes all target pixels next to it), so
+// a line has at most 128 of them and the page 128 x 256 = 32768.
 constexpr int kMaxRuns = 128 * 256;
-PendingRun Runs[kMaxRuns];
 
 struct Span {
   uint8_t left, line, right;
 };
-// The runs filled, in the order found: as many as there can be frames.
+// The runs filled, in the order found.
 Span Spans[kMaxRuns];
+
+// The page as read, and a bit per pixel for each line (bit c % 64 of word
+// c / 64 for column c): Target the pixels of the target colour as read,
+// Live those of them not filled yet.
+alignas(64) uint8_t Page[256 * 256];
+alignas(64) uint64_t Target[256][4];
+alignas(64) uint64_t Live[256][4];
+
+void MarkTarget(uint8_t target) {
+  uint64_t* bits = &Target[0][0];
+#if defined(__SSE2__)
+  const __m128i t = _mm_set1_epi8(static_cast<char>(target));
+  for (int i = 0; i < 256 * 4; ++i) {
+    const __m128i* p = reinterpret_cast<const __m128i*>(Page + i * 64);
+    uint64_t m = 0;
+    for (int k = 0; k < 4; ++k)
+      m |= uint64_t(uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(p + k), t)))) << (16 * k);
+    bits[i] = m;
+  }
+#else
+  for (int i = 0; i < 256 * 4; ++i) {
+    uint64_t m = 0;
+    for (int k = 0; k < 64; ++k) m |= uint64_t(Page[i * 64 + k] == target) << k;
+    bits[i] = m;
+  }
+#endif
+  std::memcpy(Live, Target, sizeof Live);
+}
+
+// The filled pixels (of the target colour and no longer live) set to fill
+// on the copy of the page.
+void FillMarked(uint8_t fill) {
+  const uint64_t* target = &Target[0][0];
+  const uint64_t* live = &Live[0][0];
+#if defined(__SSE2__)
+  const __m128i f = _mm_set1_epi8(static_cast<char>(fill));
+  const __m128i bit = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+#endif
+  for (int i = 0; i < 256 * 4; ++i) {
+    uint64_t filled = target[i] & ~live[i];
+    if (filled == 0) continue;
+    uint8_t* p = Page + i * 64;
+#if defined(__SSE2__)
+    for (int k = 0; k < 4; ++k, filled >>= 16) {
+      // The 16 bits spread over the 16 bytes, then each byte's own kept.
+      __m128i m = _mm_cvtsi32_si128(int(filled & 0xFFFF));
+      m = _mm_unpacklo_epi8(m, m);
+      m = _mm_unpacklo_epi16(m, m);
+      m = _mm_unpacklo_epi32(m, m);
+      m = _mm_cmpeq_epi8(_mm_and_si128(m, bit), bit);
+      __m128i* q = reinterpret_cast<__m128i*>(p + 16 * k);
+      _mm_store_si128(q, _mm_or_si128(_mm_andnot_si128(m, _mm_load_si128(q)), _mm_and_si128(m, f)));
+    }
+#else
+    for (; filled != 0; filled &= filled - 1) p[std::countr_zero(filled)] = fill;
+#endif
+  }
+}
+
+// The end of a run of live pixels that goes on past word w of a line, and
+// the start of one that goes on before it; the pixels taken off the line.
+[[gnu::noinline]] unsigned TakeRight(uint64_t* live, unsigned w) {
+  for (unsigned k = w + 1; k < 4; ++k) {
+    const uint64_t x = live[k];
+    const unsigned ones = unsigned(std::countr_zero(~x));
+    if (ones == 64) {
+      live[k] = 0;
+      continue;
+    }
+    live[k] = x & (~0ull << ones);
+    return k * 64 + ones - 1;
+  }
+  return 255;
+}
+[[gnu::noinline]] unsigned TakeLeft(uint64_t* live, unsigned w) {
+  for (unsigned k = w; k-- > 0;) {
+    const uint64_t x = live[k];
+    const unsigned ones = unsigned(std::countl_zero(~x));
+    if (ones == 64) {
+      live[k] = 0;
+      continue;
+    }
+    if (ones != 0) live[k] = x & ~(~0ull << (64 - ones));
+    return k * 64 + 64 - ones;
+  }
+  return 0;
+}
+
+// The first live pixel of a line from `column` on, looking no further than
+// the word of column `to`: false when there is none up to `to`; otherwise
+// its column in c and the run of live pixels through it in left..right,
+// which are taken off the line. A run of the copy is always a whole run of
+// the page as read (the pixels next to it are of other colours or filled),
+// so it is all live and ends where the live bits end.
+inline bool FindRun(uint64_t* live, unsigned column, unsigned to, unsigned& c, unsigned& left, unsigned& right) {
+  unsigned w = column / 64;
+  uint64_t bits = live[w];
+  uint64_t m = bits & (~0ull << (column % 64));
+  if (m == 0) [[unlikely]] {
+    do {
+      if (w == to / 64) return false;
+      bits = live[++w];
+    } while (bits == 0);
+    m = bits;
+  }
+  c = w * 64 + unsigned(std::countr_zero(m));
+  if (c > to) return false;
+  // Adding the pixel's bit carries through the live bits from it on: what
+  // it clears is the run from c to the run's end or the word's.
+  const uint64_t low = m & (0 - m);
+  const uint64_t from_c = bits & ~(bits + low);
+  const uint64_t before = ~bits & (low - 1);  // not live, below c
+  right = w * 64 + 63 - unsigned(std::countl_zero(from_c));
+  if (before != 0) [[likely]] {
+    const unsigned start = 64 - unsigned(std::countl_zero(before));
+    left = w * 64 + start;
+    live[w] = bits & ~(from_c | ((low - 1) & (~0ull << start)));
+  } else {
+    live[w] = bits & ~(from_c | (low - 1));
+    left = w > 0 ? TakeLeft(live, w) : 0;
+  }
+  if (from_c >> 63 != 0) [[unlikely]]
+    right = TakeRight(live, w);
+  return true;
+}
+
+// The last pixel a fill that reads every pixel from the card reads, and how
+// many runs it has written by then.
+struct LastRead {
+  uint8_t x, line;
+  size_t runs_before;
+};
+
+// A run being examined: its columns, its line, whether the line above is
+// done and the line below is being looked at, and the next column to look
+// at (up to right + 1).
+struct PendingRun {
+  uint8_t left, right, line;
+  bool below;
+  uint32_t column;
+};
+// Every one holds a run filled already, so they are never more than the
+// runs.
+PendingRun Runs[kMaxRuns];
+
+// From this many runs on, writing the page back whole is the cheaper way.
+constexpr size_t kRunsForWholePage = 1024;
+
+// The fill of the region through (x, y) on the bits of the copy, in the
+// depth-first order of a recursive span fill: each run looks along the line
+// above and then the line below, left to right, for live pixels, and every
+// one it finds starts a run that is filled and looked from at once. A look
+// finds the first live pixel, so it passes the columns filled already
+// (among them those of the run it was found from) without going through
+// them. Returns the runs, written to Spans, and the last read of a fill
+// that reads every pixel from the card: that is always a look along a line
+// that found nothing, which ends on the run's last column (a scan of a run
+// ends on the pixel after it, but the run's own looks come after it).
+size_t Walk(uint8_t x, uint8_t y, LastRead& read) {
+  read = LastRead{x, y, 0};  // the scans of a pixel of another colour
+  if ((Live[y][x / 64] >> (x % 64) & 1) == 0) return 0;
+  unsigned c = x, left = x, right = x, line = y;
+  FindRun(Live[line], x, x, c, left, right);
+  Spans[0] = Span{uint8_t(left), uint8_t(line), uint8_t(right)};
+  size_t count = 1, depth = 0;
+  unsigned column = left;
+  bool below = false;
+  // The last read as x | line << 8 | runs written before it << 16.
+  uint32_t last = (right + 1) % 256 | line << 8;
+  for (;;) {
+    unsigned next;
+    if (!below && line > 0 && column <= right) {
+      next = line - 1;
+    } else {
+      if (!below) {
+        below = true;
+        column = left;
+      }
+      if (line < 255 && column <= right) {
+        next = line + 1;
+      } else {
+        if (depth == 0) break;
+        const PendingRun& r = Runs[--depth];
+        left = r.left;
+        right = r.right;
+        line = r.line;
+        below = r.below;
+        column = r.column;
+        continue;
+      }
+    }
+    unsigned l, r;
+    if (!FindRun(Live[next], column, right, c, l, r)) {
+      last = right | next << 8 | uint32_t(count) << 16;
+      column = right + 1;
+      continue;
+    }
+    // Unreachable (every run found is a new one, of at most kMaxRuns); kept
+    // so that nothing is ever written past the end.
+    if (count == kMaxRuns) break;
+    Runs[depth++] = PendingRun{uint8_t(left), uint8_t(right), uint8_t(line), below, c + 1};
+    left = l;
+    right = r;
+    line = next;
+    below = false;
+    column = left;
+    Spans[count++] = Span{uint8_t(left), uint8_t(line), uint8_t(right)};
+  }
+  read = LastRead{uint8_t(last), uint8_t(last >> 8), last >> 16};
+  return count;
+}
+
+// Writes the runs found to the card, leaving it as a fill that reads every
+// pixel from the card and writes each run at once leaves it: that last read
+// is made again between the same runs.
+void Write(size_t count, const LastRead& read, uint8_t fill) {
+  // The runs may go back in any order and in other pieces, and the last run
+  // is written again for the registers it leaves: the pages are the same
+  // either way. That needs the last read to come after the last run, as it
+  // always does (a run's own look at the lines next to it reads after it).
+  if (count > 0 && read.runs_before == count) {
+    if (count >= kRunsForWholePage) {
+      // Many runs go back as the whole page.
+      FillMarked(fill);
+      PutPage(Page);
+    } else {
+      // Runs of whole lines, as a fill of a large area has, go back as one
+      // write of all four planes for each stretch of them.
+      bool whole[256] = {};
+      for (size_t i = 0; i < count; ++i) {
+        const Span& s = Spans[i];
+        if (s.left == 0 && s.right == 255)
+          whole[s.line] = true;
+        else
+          FillSpan(s.left, s.line, s.right, fill);
+      }
+      MapMask(0x0F);
+      for (int line = 0; line < 256;) {
+        int end = line;
+        while (end < 256 && whole[end]) ++end;
+        if (end > line)
+          pc::FillWindow(static_cast<uint16_t>(Display().PageOffset + line * 64), fill,
+                         static_cast<uint16_t>((end - line) * 64));
+        line = end + 1;
+      }
+    }
+    const Span& s = Spans[count - 1];
+    FillSpan(s.left, s.line, s.right, fill);
+    GetPixel(read.x, read.line);
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (i == read.runs_before) GetPixel(read.x, read.line);
+    const Span& s = Spans[i];
+    FillSpan(s.left, s.line, s.right, fill);
+  }
+  if (read.runs_before == count) GetPixel(read.x, read.line);
+}
 
 }  // namespace
 
@@ -55,209 +298,15 @@ int16_t ScanRight(int16_t x, int16_t y, uint8_t target) {
   return int16_t(x - 1);
 }
 
-namespace {
-
-// From this many runs on, writing the page back whole is the cheaper way.
-constexpr size_t kRunsForWholePage = 1024;
-
-// The fill runs on a copy of the page, read once, and writes its runs when
-// it is done: the same runs as a fill that reads every pixel from the card
-// and writes each run at once, because the copy gets every run as it is
-// found. It keeps track of the last pixel such a fill would have read, and
-// of the runs it would have written by then, so that the card is left as
-// that fill leaves it: that read is made again between the same runs.
-class PageFill {
- public:
-  PageFill(uint8_t target, uint8_t fill) : target_(target), fill_(fill) { GetPage(page_); }
-
-  void Run(uint8_t x, uint8_t y);
-  void Write() const;
-
- private:
-  const uint8_t* Row(uint8_t line) const { return page_ + line * 256; }
-  void Read(uint8_t x, uint8_t line) {
-    read_ = true;
-    last_x_ = x;
-    last_line_ = line;
-    runs_before_read_ = span_count_;
-  }
-  // ScanLeft and ScanRight on the copy.
-  int16_t Left(int16_t x, uint8_t line) {
-    x = int16_t(LastNotTarget(Row(line), x));
-    Read(uint8_t(x), line);
-    return int16_t(x + 1);
-  }
-  int16_t Right(int16_t x, uint8_t line) {
-    x = int16_t(FirstNotTarget(Row(line), x));
-    Read(uint8_t(x), line);
-    return int16_t(x - 1);
-  }
-  // The first column from `from` to `to` whose pixel on the line is of the
-  // target colour, or to + 1.
-  uint16_t Find(uint16_t from, uint16_t to, uint8_t line) {
-    if (from > to) return from;
-    const uint8_t* row = Row(line);
-    uint16_t c = from;
-    if (to - from < 16) {
-      while (c <= to && row[c] != target_) ++c;
-    } else {
-      const void* hit = std::memchr(row + from, target_, size_t(to - from + 1));
-      c = hit ? uint16_t(static_cast<const uint8_t*>(hit) - row) : uint16_t(to + 1);
-    }
-    Read(uint8_t(c <= to ? c : to), line);
-    return c;
-  }
-  // The first column from x on that is not of the target colour (256 when
-  // there is none), the last one from x back (-1 when there is none); eight
-  // pixels a step while they all match.
-  int FirstNotTarget(const uint8_t* row, int x) const {
-    const uint64_t all = 0x0101010101010101ull * target_;
-    while (x + 8 <= 256) {
-      uint64_t w;
-      std::memcpy(&w, row + x, 8);
-      if (w != all) break;
-      x += 8;
-    }
-    while (x < 256 && row[x] == target_) ++x;
-    return x;
-  }
-  int LastNotTarget(const uint8_t* row, int x) const {
-    const uint64_t all = 0x0101010101010101ull * target_;
-    while (x - 7 >= 0) {
-      uint64_t w;
-      std::memcpy(&w, row + x - 7, 8);
-      if (w != all) break;
-      x -= 8;
-    }
-    while (x > -1 && row[x] == target_) --x;
-    return x;
-  }
-  bool Enter(int16_t x, uint8_t line, int& depth);
-  // The look along the line of the run this one was found from starts
-  // after that run's columns when it would start among them; when that
-  // leaves nothing to look at, it has read as far as this run's end.
-  void Pass(PendingRun& run, uint8_t line) {
-    if (run.column < run.from_left || run.column > run.from_right) return;
-    run.column = uint16_t(run.from_right + 1);
-    if (run.column > run.right) Read(run.right, line);
-  }
-
-  uint8_t page_[256 * 256];
-  uint8_t target_, fill_;
-  size_t span_count_ = 0;  // the runs of Spans so far
-  bool read_ = false;
-  uint8_t last_x_ = 0, last_line_ = 0;
-  size_t runs_before_read_ = 0;
-};
-
-// Finds the run through (x, line), fills it and makes it the top frame;
-// nothing when the pixel is not of the target colour.
-bool PageFill::Enter(int16_t x, uint8_t line, int& depth) {
-  const int16_t l = Left(x, line);
-  const int16_t r = Right(x, line);
-  if (l > r) return false;
-  uint8_t* row = page_ + line * 256;
-  if (r - l < 16) {
-    // Most runs of a winding region are a few pixels: not worth a call.
-    for (int16_t c = l; c <= r; ++c) row[c] = fill_;
-  } else {
-    std::memset(row + l, fill_, size_t(r - l + 1));
-  }
-  // Unreachable while the runs are filled on the copy; kept so that a page
-  // that does not change can never push past the end.
-  if (depth == kMaxRuns || span_count_ == kMaxRuns) return false;
-  Spans[span_count_++] = Span{uint8_t(l), line, uint8_t(r)};
-  PendingRun& run = Runs[depth];
-  run = PendingRun{uint8_t(l), uint8_t(r), line, false, uint16_t(l), 1, 0};
-  if (depth > 0) {
-    run.from_left = Runs[depth - 1].left;
-    run.from_right = Runs[depth - 1].right;
-  }
-  ++depth;
-  // Above lies the run this one was found from when it was found below it.
-  if (depth > 1 && Runs[depth - 2].below) Pass(run, uint8_t(line - 1));
-  return true;
-}
-
-void PageFill::Run(uint8_t x, uint8_t y) {
-  int depth = 0;
-  Enter(x, y, depth);
-  while (depth > 0) {
-    PendingRun& run = Runs[depth - 1];
-    if (!run.below) {
-      if (run.line > 0 && run.column <= run.right) {
-        const uint16_t c = Find(run.column, run.right, uint8_t(run.line - 1));
-        run.column = uint16_t(c + 1);
-        if (c <= run.right) Enter(int16_t(c), uint8_t(run.line - 1), depth);
-        continue;
-      }
-      run.below = true;
-      run.column = run.left;
-      // Below lies the run this one was found from when it was found above it.
-      if (depth > 1 && !Runs[depth - 2].below) Pass(run, uint8_t(run.line + 1));
-    }
-    if (run.line < 255 && run.column <= run.right) {
-      const uint16_t c = Find(run.column, run.right, uint8_t(run.line + 1));
-      run.column = uint16_t(c + 1);
-      if (c <= run.right) Enter(int16_t(c), uint8_t(run.line + 1), depth);
-      continue;
-    }
-    --depth;
-  }
-}
-
-void PageFill::Write() const {
-  // The runs may go back in any order and in other pieces, and the last run
-  // is written again for the registers it leaves: the pages are the same
-  // either way. That needs the last read to come after the last run, as it
-  // always does (a run's own look at the lines next to it reads after it).
-  if (span_count_ > 0 && read_ && runs_before_read_ == span_count_) {
-    if (span_count_ >= kRunsForWholePage) {
-      // Many runs go back as the whole page.
-      PutPage(page_);
-    } else {
-      // Runs of whole lines, as a fill of a large area has, go back as one
-      // write of all four planes for each stretch of them.
-      bool whole[256] = {};
-      for (size_t i = 0; i < span_count_; ++i) {
-        const Span& s = Spans[i];
-        if (s.left == 0 && s.right == 255)
-          whole[s.line] = true;
-        else
-          FillSpan(s.left, s.line, s.right, fill_);
-      }
-      MapMask(0x0F);
-      for (int line = 0; line < 256;) {
-        int end = line;
-        while (end < 256 && whole[end]) ++end;
-        if (end > line)
-          pc::FillWindow(static_cast<uint16_t>(Display().PageOffset + line * 64), fill_,
-                         static_cast<uint16_t>((end - line) * 64));
-        line = end + 1;
-      }
-    }
-    const Span& s = Spans[span_count_ - 1];
-    FillSpan(s.left, s.line, s.right, fill_);
-    GetPixel(last_x_, last_line_);
-    return;
-  }
-  for (size_t i = 0; i < span_count_; ++i) {
-    if (read_ && i == runs_before_read_) GetPixel(last_x_, last_line_);
-    const Span& s = Spans[i];
-    FillSpan(s.left, s.line, s.right, fill_);
-  }
-  if (read_ && runs_before_read_ == span_count_) GetPixel(last_x_, last_line_);
-}
-
-}  // namespace
-
 void FloodSpan(int16_t x, int16_t y, uint8_t target, uint8_t fill) {
   // A fill colour equal to the target would never stop matching: filled
   // pixels would be found again and again.
   if (target == fill) return;
-  auto page = std::make_unique<PageFill>(target, fill);
-  page->Run(uint8_t(x), uint8_t(y));
-  page->Write();
+  GetPage(Page);
+  MarkTarget(target);
+  LastRead read;
+  const size_t count = Walk(uint8_t(x), uint8_t(y), read);
+  Write(count, read, fill);
 }
 
 void FloodFill(int16_t x, int16_t y, uint8_t fill) {
