@@ -31,7 +31,8 @@ Span Spans[kMaxRuns];
 // Live those of them not filled yet.
 alignas(64) uint8_t Page[256 * 256];
 alignas(64) uint64_t Target[256][4];
-alignas(64) uint64_t Live[256][4];
+// Live has a word more, for looks that start past a line's end.
+alignas(64) uint64_t Live[256 + 1][4];
 
 void MarkTarget(uint8_t target) {
   uint64_t* bits = &Target[0][0];
@@ -51,7 +52,7 @@ void MarkTarget(uint8_t target) {
     bits[i] = m;
   }
 #endif
-  std::memcpy(Live, Target, sizeof Live);
+  std::memcpy(Live, Target, sizeof Target);
 }
 
 // The filled pixels (of the target colour and no longer live) set to fill
@@ -113,25 +114,30 @@ void FillMarked(uint8_t fill) {
   return 0;
 }
 
-// The first live pixel of a line from `column` on, looking no further than
-// the word of column `to`: false when there is none up to `to`; otherwise
-// its column in c and the run of live pixels through it in left..right,
-// which are taken off the line. A run of the copy is always a whole run of
-// the page as read (the pixels next to it are of other colours or filled),
-// so it is all live and ends where the live bits end.
+// The first live pixel of a line from `column` (up to 256) on, looking no
+// further than the word of column `to`: false when there is none up to
+// `to` (always when column is past it); otherwise its column in c and the
+// run of live pixels through it in left..right, which are taken off the
+// line. A run of the copy is always a whole run of the page as read (the
+// pixels next to it are of other colours or filled), so it is all live and
+// ends where the live bits end.
 inline bool FindRun(uint64_t* live, unsigned column, unsigned to, unsigned& c, unsigned& left, unsigned& right) {
+  // Column 256 looks at the word after the line's last: whatever it holds
+  // is past `to`.
   unsigned w = column / 64;
   uint64_t bits = live[w];
   uint64_t m = bits & (~0ull << (column % 64));
-  if (m == 0) [[unlikely]] {
-    do {
-      if (w == to / 64) return false;
-      bits = live[++w];
-    } while (bits == 0);
-    m = bits;
-  }
   c = w * 64 + unsigned(std::countr_zero(m));
-  if (c > to) return false;
+  if (c > to || m == 0) {
+    if (m != 0 || w >= to / 64) return false;
+    // The look goes on into the next words.
+    do {
+      bits = live[++w];
+    } while (bits == 0 && w < to / 64);
+    m = bits;
+    c = w * 64 + unsigned(std::countr_zero(m));
+    if (c > to) return false;
+  }
   // Adding the pixel's bit carries through the live bits from it on: what
   // it clears is the run from c to the run's end or the word's.
   const uint64_t low = m & (0 - m);
@@ -195,43 +201,41 @@ size_t Walk(uint8_t x, uint8_t y, LastRead& read) {
   // The last read as x | line << 8 | runs written before it << 16.
   uint32_t last = (right + 1) % 256 | line << 8;
   for (;;) {
-    unsigned next;
-    if (!below && line > 0 && column <= right) {
-      next = line - 1;
-    } else {
-      if (!below) {
-        below = true;
+    // The line above, then the line below; a run on the page's first or
+    // last line has only one of them.
+    if (below ? line < 255 : line > 0) {
+      const unsigned next = below ? line + 1 : line - 1;
+      unsigned l, r;
+      if (FindRun(Live[next], column, right, c, l, r)) {
+        // Unreachable (every run found is a new one, of at most kMaxRuns);
+        // kept so that nothing is ever written past the end.
+        if (count == kMaxRuns) break;
+        Runs[depth++] = PendingRun{uint8_t(left), uint8_t(right), uint8_t(line), below, c + 1};
+        left = l;
+        right = r;
+        line = next;
+        below = false;
         column = left;
-      }
-      if (line < 255 && column <= right) {
-        next = line + 1;
-      } else {
-        if (depth == 0) break;
-        const PendingRun& r = Runs[--depth];
-        left = r.left;
-        right = r.right;
-        line = r.line;
-        below = r.below;
-        column = r.column;
+        Spans[count++] = Span{uint8_t(left), uint8_t(line), uint8_t(right)};
         continue;
       }
+      // A look that found nothing read up to the run's end; none is made
+      // when the run found last reached past it.
+      const uint32_t read = right | next << 8 | uint32_t(count) << 16;
+      last = column <= right ? read : last;
     }
-    unsigned l, r;
-    if (!FindRun(Live[next], column, right, c, l, r)) {
-      last = right | next << 8 | uint32_t(count) << 16;
-      column = right + 1;
+    if (!below) {
+      below = true;
+      column = left;
       continue;
     }
-    // Unreachable (every run found is a new one, of at most kMaxRuns); kept
-    // so that nothing is ever written past the end.
-    if (count == kMaxRuns) break;
-    Runs[depth++] = PendingRun{uint8_t(left), uint8_t(right), uint8_t(line), below, c + 1};
-    left = l;
-    right = r;
-    line = next;
-    below = false;
-    column = left;
-    Spans[count++] = Span{uint8_t(left), uint8_t(line), uint8_t(right)};
+    if (depth == 0) break;
+    const PendingRun& r = Runs[--depth];
+    left = r.left;
+    right = r.right;
+    line = r.line;
+    below = r.below;
+    column = r.column;
   }
   read = LastRead{uint8_t(last), uint8_t(last >> 8), last >> 16};
   return count;
