@@ -138,21 +138,23 @@ inline bool FindRun(uint64_t* live, unsigned column, unsigned to, unsigned& c, u
     c = w * 64 + unsigned(std::countr_zero(m));
     if (c > to) return false;
   }
-  // Adding the pixel's bit carries through the live bits from it on: what
-  // it clears is the run from c to the run's end or the word's.
+  // Adding the pixel's bit carries through the live bits from it on: the
+  // sum has them cleared, and the bit after them set unless the run goes to
+  // the word's end.
   const uint64_t low = m & (0 - m);
-  const uint64_t from_c = bits & ~(bits + low);
+  const uint64_t sum = bits + low;
+  const uint64_t after = sum & (0 - low);
   const uint64_t before = ~bits & (low - 1);  // not live, below c
-  right = w * 64 + 63 - unsigned(std::countl_zero(from_c));
+  right = w * 64 + unsigned(std::countr_zero(after)) - 1;
   if (before != 0) [[likely]] {
     const unsigned start = 64 - unsigned(std::countl_zero(before));
     left = w * 64 + start;
-    live[w] = bits & ~(from_c | ((low - 1) & (~0ull << start)));
+    live[w] = bits & sum & ~((low - 1) & (~0ull << start));
   } else {
-    live[w] = bits & ~(from_c | (low - 1));
+    live[w] = bits & sum & ~(low - 1);
     left = w > 0 ? TakeLeft(live, w) : 0;
   }
-  if (from_c >> 63 != 0) [[unlikely]]
+  if (after == 0) [[unlikely]]
     right = TakeRight(live, w);
   return true;
 }
@@ -210,7 +212,9 @@ size_t Walk(uint8_t x, uint8_t y, LastRead& read) {
         // Unreachable (every run found is a new one, of at most kMaxRuns);
         // kept so that nothing is ever written past the end.
         if (count == kMaxRuns) break;
-        Runs[depth++] = PendingRun{uint8_t(left), uint8_t(right), uint8_t(line), below, c + 1};
+        // A run looking below that found this one at its last column has
+        // nothing left to do: it waits for nothing.
+        if (!below || c != right) Runs[depth++] = PendingRun{uint8_t(left), uint8_t(right), uint8_t(line), below, c + 1};
         left = l;
         right = r;
         line = next;
