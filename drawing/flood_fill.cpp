@@ -168,15 +168,13 @@ struct LastRead {
 
 // A run being examined: its columns, its line, whether the line above is
 // done and the line below is being looked at, and the next column to look
-// at (up to right + 1).
-struct PendingRun {
-  uint8_t left, right, line;
-  bool below;
-  uint32_t column;
-};
+// at (up to right + 1), packed in that order from the low byte up.
+inline uint64_t Pending(unsigned left, unsigned right, unsigned line, bool below, unsigned column) {
+  return left | right << 8 | line << 16 | unsigned(below) << 24 | uint64_t(column) << 32;
+}
 // Every one holds a run filled already, so they are never more than the
 // runs.
-PendingRun Runs[kMaxRuns];
+uint64_t Runs[kMaxRuns];
 
 // From this many runs on, writing the page back whole is the cheaper way.
 constexpr size_t kRunsForWholePage = 1024;
@@ -214,7 +212,7 @@ size_t Walk(uint8_t x, uint8_t y, LastRead& read) {
         if (count == kMaxRuns) break;
         // A run looking below that found this one at its last column has
         // nothing left to do: it waits for nothing.
-        if (!below || c != right) Runs[depth++] = PendingRun{uint8_t(left), uint8_t(right), uint8_t(line), below, c + 1};
+        if (!below || c != right) Runs[depth++] = Pending(left, right, line, below, c + 1);
         left = l;
         right = r;
         line = next;
@@ -234,12 +232,12 @@ size_t Walk(uint8_t x, uint8_t y, LastRead& read) {
       continue;
     }
     if (depth == 0) break;
-    const PendingRun& r = Runs[--depth];
-    left = r.left;
-    right = r.right;
-    line = r.line;
-    below = r.below;
-    column = r.column;
+    const uint64_t r = Runs[--depth];
+    left = r & 0xFF;
+    right = r >> 8 & 0xFF;
+    line = r >> 16 & 0xFF;
+    below = (r >> 24 & 1) != 0;
+    column = unsigned(r >> 32);
   }
   read = LastRead{uint8_t(last), uint8_t(last >> 8), last >> 16};
   return count;
