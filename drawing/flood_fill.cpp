@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#define FILL_WITH_BIT_COUNTS 1
+#endif
 
 #include "display/blocks.h"
 #include "display/display_state.h"
@@ -121,7 +125,7 @@ void FillMarked(uint8_t fill) {
 // line. A run of the copy is always a whole run of the page as read (the
 // pixels next to it are of other colours or filled), so it is all live and
 // ends where the live bits end.
-inline bool FindRun(uint64_t* live, unsigned column, unsigned to, unsigned& c, unsigned& left, unsigned& right) {
+[[gnu::always_inline]] inline bool FindRun(uint64_t* live, unsigned column, unsigned to, unsigned& c, unsigned& left, unsigned& right) {
   // Column 256 looks at the word after the line's last: whatever it holds
   // is past `to`.
   unsigned w = column / 64;
@@ -189,7 +193,7 @@ constexpr size_t kRunsForWholePage = 1024;
 // that reads every pixel from the card: that is always a look along a line
 // that found nothing, which ends on the run's last column (a scan of a run
 // ends on the pixel after it, but the run's own looks come after it).
-size_t Walk(uint8_t x, uint8_t y, LastRead& read) {
+[[gnu::always_inline]] inline size_t WalkOn(uint8_t x, uint8_t y, LastRead& read) {
   read = LastRead{x, y, 0};  // the scans of a pixel of another colour
   if ((Live[y][x / 64] >> (x % 64) & 1) == 0) return 0;
   unsigned c = x, left = x, right = x, line = y;
@@ -241,6 +245,33 @@ size_t Walk(uint8_t x, uint8_t y, LastRead& read) {
   }
   read = LastRead{uint8_t(last), uint8_t(last >> 8), last >> 16};
   return count;
+}
+
+size_t WalkPlain(uint8_t x, uint8_t y, LastRead& read) { return WalkOn(x, y, read); }
+
+#if FILL_WITH_BIT_COUNTS
+// The same with the x86 instructions that count leading and trailing zero
+// bits in one step (the plain code's bit scans are several steps on some
+// processors, and need a test for a word of no bits), where the processor
+// has them.
+[[gnu::target("lzcnt,bmi")]] size_t WalkWithBitCounts(uint8_t x, uint8_t y, LastRead& read) {
+  return WalkOn(x, y, read);
+}
+
+bool HasBitCounts() {
+  unsigned a, b, c, d;
+  const bool lzcnt = __get_cpuid(0x80000001, &a, &b, &c, &d) && (c & bit_LZCNT) != 0;
+  const bool bmi = __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_BMI) != 0;
+  return lzcnt && bmi;
+}
+#endif
+
+size_t Walk(uint8_t x, uint8_t y, LastRead& read) {
+#if FILL_WITH_BIT_COUNTS
+  static const bool bit_counts = HasBitCounts();
+  if (bit_counts) return WalkWithBitCounts(x, y, read);
+#endif
+  return WalkPlain(x, y, read);
 }
 
 // Writes the runs found to the card, leaving it as a fill that reads every
