@@ -35,8 +35,9 @@ Span Spans[kMaxRuns];
 // Live those of them not filled yet.
 alignas(64) uint8_t Page[256 * 256];
 alignas(64) uint64_t Target[256][4];
-// Live has a word more, for looks that start past a line's end.
-alignas(64) uint64_t Live[256 + 1][4];
+// Live is one array with a word more after the last line, for looks that
+// start past a line's end (they see the next line's first word or that).
+alignas(64) uint64_t Live[256 * 4 + 1];
 
 void MarkTarget(uint8_t target) {
   uint64_t* bits = &Target[0][0];
@@ -63,7 +64,7 @@ void MarkTarget(uint8_t target) {
 // on the copy of the page.
 void FillMarked(uint8_t fill) {
   const uint64_t* target = &Target[0][0];
-  const uint64_t* live = &Live[0][0];
+  const uint64_t* live = Live;
 #if defined(__SSE2__)
   const __m128i f = _mm_set1_epi8(static_cast<char>(fill));
   const __m128i bit = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
@@ -195,9 +196,9 @@ constexpr size_t kRunsForWholePage = 1024;
 // ends on the pixel after it, but the run's own looks come after it).
 [[gnu::always_inline]] inline size_t WalkOn(uint8_t x, uint8_t y, LastRead& read) {
   read = LastRead{x, y, 0};  // the scans of a pixel of another colour
-  if ((Live[y][x / 64] >> (x % 64) & 1) == 0) return 0;
+  if ((Live[y * 4 + x / 64] >> (x % 64) & 1) == 0) return 0;
   unsigned c = x, left = x, right = x, line = y;
-  FindRun(Live[line], x, x, c, left, right);
+  FindRun(Live + line * 4, x, x, c, left, right);
   Spans[0] = Span{uint8_t(left), uint8_t(line), uint8_t(right)};
   size_t count = 1, depth = 0;
   unsigned column = left;
@@ -210,7 +211,7 @@ constexpr size_t kRunsForWholePage = 1024;
     if (below ? line < 255 : line > 0) {
       const unsigned next = below ? line + 1 : line - 1;
       unsigned l, r;
-      if (FindRun(Live[next], column, right, c, l, r)) {
+      if (FindRun(Live + next * 4, column, right, c, l, r)) {
         // Unreachable (every run found is a new one, of at most kMaxRuns);
         // kept so that nothing is ever written past the end.
         if (count == kMaxRuns) break;
