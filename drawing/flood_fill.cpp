@@ -215,8 +215,8 @@ constexpr size_t kRunsForWholePage = 1024;
         // Unreachable (every run found is a new one, of at most kMaxRuns);
         // kept so that nothing is ever written past the end.
         if (count == kMaxRuns) break;
-        // A run looking below that found this one at its last column has
-        // nothing left to do: it waits for nothing.
+        // A run looking below that found this one at its last column would
+        // have nothing left to do once this one is done: it is not kept.
         if (!below || c != right) Runs[depth++] = Pending(left, right, line, below, c + 1);
         left = l;
         right = r;
