@@ -138,7 +138,7 @@ struct Editor {
 // The fill tool's work for a click, end to end as the program runs it: the
 // cursor and the coordinates window taken off, the fill, both put back, and
 // the step of the undo history the main loop records after the use (the
-// page read and compared, the cursor and windows off and on again). The
+// page read from under the cursor and the window, compared and packed). The
 // cursor and the coordinates window are shown and the history holds the
 // picture, as in the editor.
 void BM_FloodFillTool(benchmark::State& state, const FillPicture& picture) {
