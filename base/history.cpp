@@ -180,6 +180,15 @@ class Packer {
     Literal(literal, last + 1);
   }
 
+  // The block at offset as its one XOR value and the bits of its changed
+  // bytes (bit i of mask for byte i).
+  void Masked(size_t offset, uint8_t value, uint64_t mask) {
+    static_assert(MaskBlock == 64);
+    Piece(offset, MaskBlock, kMasked);
+    *out_++ = value;
+    for (int i = 0; i < 8; ++i) *out_++ = static_cast<uint8_t>(mask >> (8 * i));
+  }
+
  private:
   bool FourAlike(size_t i) const {
     uint32_t w;
@@ -194,17 +203,6 @@ class Packer {
     out_ += to - from;
   }
 
- public:
-  // The block at offset as its one XOR value and the bits of its changed
-  // bytes (bit i of mask for byte i).
-  void Masked(size_t offset, uint8_t value, uint64_t mask) {
-    static_assert(MaskBlock == 64);
-    Piece(offset, MaskBlock, kMasked);
-    *out_++ = value;
-    for (int i = 0; i < 8; ++i) *out_++ = static_cast<uint8_t>(mask >> (8 * i));
-  }
-
- private:
   void Piece(size_t offset, size_t length, PieceKind kind) {
     out_ = PutVarint(out_, offset - end_);
     out_ = PutVarint(out_, static_cast<uint64_t>(length) * 4 + kind);
